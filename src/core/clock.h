@@ -1,0 +1,26 @@
+#pragma once
+// The current time, behind one seam so tests can pin "today".
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace ombrivel {
+
+using TimePoint = std::chrono::system_clock::time_point;
+
+TimePoint now();
+// Tests pin the clock; passing an empty function restores the system clock.
+void setClockForTesting(std::function<TimePoint()> clock);
+
+// ISO 8601 in UTC with milliseconds and a trailing Z: 2026-06-12T08:30:00.000Z.
+std::string isoTime(TimePoint t);
+std::string nowIso();
+// Parses the ISO forms JavaScript's Date accepts for our data (date only, or date
+// and time with optional fraction and Z/offset). Returns false when not a date.
+bool parseIsoTime(const std::string& text, TimePoint& out);
+
+// First 19 characters of the ISO time with ':' and 'T' turned into '-':
+// 2026-06-12-08-30-00. Used in every exported file name.
+std::string fileTimeStamp(TimePoint t);
+
+}  // namespace ombrivel

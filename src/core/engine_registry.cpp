@@ -1,0 +1,29 @@
+#include "core/engine_registry.h"
+
+namespace ombrivel {
+
+const Json& requireArg(const Json& args, const char* name) {
+  if (!args.is_object() || !args.contains(name) || args[name].is_null())
+    throw EngineInputError(std::string("argument manquant : ") + name);
+  return args[name];
+}
+
+std::string requireText(const Json& args, const char* name) {
+  const Json& v = requireArg(args, name);
+  if (!v.is_string()) throw EngineInputError(std::string("argument texte attendu : ") + name);
+  return v.get<std::string>();
+}
+
+std::string optionalText(const Json& args, const char* name, const std::string& fallback) {
+  if (!args.is_object() || !args.contains(name) || args[name].is_null()) return fallback;
+  if (!args[name].is_string()) throw EngineInputError(std::string("argument texte attendu : ") + name);
+  return args[name].get<std::string>();
+}
+
+double requireNumber(const Json& args, const char* name) {
+  const Json& v = requireArg(args, name);
+  if (!v.is_number()) throw EngineInputError(std::string("argument nombre attendu : ") + name);
+  return v.get<double>();
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,138 @@
+#include "core/unicode.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+
+#include <vector>
+
+namespace ombrivel {
+
+std::u16string toUtf16(const std::string& utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+  std::size_t n = utf8.size(), i = 0;
+  while (i < n) {
+    unsigned char c = s[i];
+    char32_t cp;
+    std::size_t len;
+    if (c < 0x80) {
+      cp = c;
+      len = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      len = 4;
+    } else {
+      out.push_back(u'\uFFFD');
+      ++i;
+      continue;
+    }
+    bool ok = i + len <= n;
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) ok = false;
+      else cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    // Reject overlong forms, surrogates and values past U+10FFFF.
+    if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+               (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+      ok = false;
+    if (!ok) {
+      out.push_back(u'\uFFFD');
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::string toUtf8(const std::u16string& u) {
+  std::string out;
+  out.reserve(u.size());
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    char32_t cp = u[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::size_t utf16Length(const std::string& utf8) { return toUtf16(utf8).size(); }
+
+std::string utf16Prefix(const std::string& utf8, std::size_t units) {
+  std::u16string u = toUtf16(utf8);
+  if (u.size() <= units) return toUtf8(u);
+  return toUtf8(u.substr(0, units));
+}
+
+std::string lowerCase(const std::string& utf8) {
+  std::u16string u = toUtf16(utf8);
+  if (u.empty()) return "";
+  UErrorCode status = U_ZERO_ERROR;
+  std::vector<UChar> dest(u.size() * 3 + 8);
+  int32_t len = u_strToLower(dest.data(), static_cast<int32_t>(dest.size()), reinterpret_cast<const UChar*>(u.data()),
+                             static_cast<int32_t>(u.size()), "", &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    status = U_ZERO_ERROR;
+    dest.resize(static_cast<std::size_t>(len) + 1);
+    len = u_strToLower(dest.data(), static_cast<int32_t>(dest.size()), reinterpret_cast<const UChar*>(u.data()),
+                       static_cast<int32_t>(u.size()), "", &status);
+  }
+  if (U_FAILURE(status)) return utf8;
+  return toUtf8(std::u16string(reinterpret_cast<const char16_t*>(dest.data()), static_cast<std::size_t>(len)));
+}
+
+std::string stripAccents(const std::string& utf8) {
+  std::u16string u = toUtf16(utf8);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) return utf8;
+  icu::UnicodeString src(reinterpret_cast<const UChar*>(u.data()), static_cast<int32_t>(u.size()));
+  icu::UnicodeString decomposed = nfd->normalize(src, status);
+  if (U_FAILURE(status)) return utf8;
+  std::u16string out;
+  out.reserve(static_cast<std::size_t>(decomposed.length()));
+  for (int32_t i = 0; i < decomposed.length(); ++i) {
+    char16_t c = decomposed.charAt(i);
+    if (c >= 0x0300 && c <= 0x036F) continue;
+    out.push_back(c);
+  }
+  return toUtf8(out);
+}
+
+std::string lowerNoAccents(const std::string& utf8) { return stripAccents(lowerCase(utf8)); }
+
+}  // namespace ombrivel

@@ -1,0 +1,24 @@
+#pragma once
+// Unicode primitives with JavaScript string semantics: lengths and positions in
+// UTF-16 code units, locale-independent lower-casing, NFD decomposition.
+#include <string>
+
+namespace ombrivel {
+
+// Invalid UTF-8 bytes become U+FFFD, as a browser's decoder would make them.
+std::u16string toUtf16(const std::string& utf8);
+std::string toUtf8(const std::u16string& utf16);  // lone surrogates become U+FFFD
+
+// Length in UTF-16 code units (JavaScript's String.length).
+std::size_t utf16Length(const std::string& utf8);
+// First `units` UTF-16 code units, as JavaScript's slice(0, units) would keep them.
+std::string utf16Prefix(const std::string& utf8, std::size_t units);
+
+// JavaScript's toLowerCase (Unicode, locale-independent).
+std::string lowerCase(const std::string& utf8);
+// NFD, then every combining mark U+0300..U+036F removed ("é" → "e"; "œ" stays).
+std::string stripAccents(const std::string& utf8);
+// lowerCase then stripAccents: the first three steps of every text fold.
+std::string lowerNoAccents(const std::string& utf8);
+
+}  // namespace ombrivel

@@ -1,0 +1,45 @@
+#include "host/engine_command.h"
+
+#include <iostream>
+#include <iterator>
+
+#include "core/engine_registry.h"
+
+namespace ombrivel {
+
+// One line per subsystem: each registers its own engine functions.
+void registerCoreEngines(EngineRegistry& r);
+
+EngineRegistry buildEngineRegistry() {
+  EngineRegistry r;
+  registerCoreEngines(r);
+  return r;
+}
+
+int runEngineCommand(const std::string& name, std::istream& in, std::ostream& out, std::ostream& err) {
+  EngineRegistry registry = buildEngineRegistry();
+  const EngineFunction* fn = registry.find(name);
+  if (!fn) {
+    err << "Fonction moteur inconnue : " << name << "\n";
+    return 2;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Json args = Json::parse(text, nullptr, false);
+  if (args.is_discarded() || !args.is_object()) {
+    err << "Entrée invalide : un objet JSON d'arguments est attendu.\n";
+    return 2;
+  }
+  try {
+    Json result = (*fn)(args);
+    out << result.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    return 0;
+  } catch (const std::exception& e) {
+    std::string msg = e.what();
+    for (char& c : msg)
+      if (c == '\n') c = ' ';
+    err << msg << "\n";
+    return 2;
+  }
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,36 @@
+// Entry point: the desktop window, the browser-mode server, or one engine call.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/version.h"
+#include "host/engine_command.h"
+#include "host/options.h"
+
+namespace ombrivel {
+int runServe(const Options& options);
+int runDesktop(const Options& options, int argc, char** argv);
+}  // namespace ombrivel
+
+int main(int argc, char** argv) {
+  using namespace ombrivel;
+  Options options;
+  std::string error;
+  if (!parseOptions(argc, argv, options, error)) {
+    std::cerr << error << "\n" << usageText();
+    return 2;
+  }
+  if (options.showHelp) {
+    std::cout << usageText();
+    return 0;
+  }
+  if (options.showVersion) {
+    std::cout << "Ombrivel Desktop " << kAppVersion << "\n";
+    return 0;
+  }
+  if (options.command == "engine") return runEngineCommand(options.engineName, std::cin, std::cout, std::cerr);
+  if (options.command == "serve") return runServe(options);
+  return runDesktop(options, argc, argv);
+}

@@ -1,0 +1,76 @@
+#include "host/options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace ombrivel {
+
+std::string defaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/ombrivel-desktop";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/ombrivel-desktop";
+}
+
+std::string usageText() {
+  return "usage: ombrivel [--data-dir DIR]                 fenetre de bureau\n"
+         "       ombrivel serve [--port N] [--open] [--no-host] [--data-dir DIR]\n"
+         "                                                 interface dans un navigateur (127.0.0.1)\n"
+         "       ombrivel engine NAME < arguments.json      une fonction moteur, resultat JSON\n"
+         "       ombrivel --version | --help\n";
+}
+
+bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& dest) {
+      if (i + 1 >= argc) {
+        error = "Option sans valeur : " + a;
+        return false;
+      }
+      dest = argv[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      out.showHelp = true;
+    } else if (a == "--version") {
+      out.showVersion = true;
+    } else if (a == "--data-dir") {
+      if (!value(out.dataDir)) return false;
+    } else if (a.rfind("--data-dir=", 0) == 0) {
+      out.dataDir = a.substr(11);
+    } else if (a == "--port") {
+      std::string p;
+      if (!value(p)) return false;
+      char* end = nullptr;
+      long n = std::strtol(p.c_str(), &end, 10);
+      if (!end || *end || n < 0 || n > 65535) {
+        error = "Port invalide : " + p;
+        return false;
+      }
+      out.port = static_cast<int>(n);
+    } else if (a == "--open") {
+      out.open = true;
+    } else if (a == "--no-host") {
+      out.noHost = true;
+    } else if (out.command.empty() && (a == "serve" || a == "engine")) {
+      out.command = a;
+      if (a == "engine") {
+        if (i + 1 >= argc) {
+          error = "Nom de fonction moteur manquant.";
+          return false;
+        }
+        out.engineName = argv[++i];
+      }
+    } else if (a.rfind("--", 0) == 0 && out.command.empty()) {
+      // GTK and WebKit options pass through to the desktop toolkit.
+    } else {
+      error = "Argument inconnu : " + a;
+      return false;
+    }
+  }
+  if (out.dataDir.empty()) out.dataDir = defaultDataDir();
+  return true;
+}
+
+}  // namespace ombrivel
