@@ -1,0 +1,34 @@
+#pragma once
+// Small readers of dossier facts in free French text: a document date, a walking
+// distance, a pain score, an upper-limb mention, and the age test on a date.
+#include <optional>
+#include <string>
+
+#include "core/clock.h"
+
+namespace ombrivel {
+
+// First d/m/20yy date (separators "/", "." or "-", each may differ, no blanks around
+// them, ASCII word boundaries on both ends) as "yyyy-mm-dd" with day and month padded.
+// No range check: "31/02/2024" gives "2024-02-31"; readers must treat an unparsable date
+// as absent. Callers pass the file name, a line break, then the text, so the name wins.
+std::optional<std::string> detectDocumentDate(const std::string& text);
+
+// Smallest walking distance in metres found in already-folded text ("km" × 1000).
+// variant "rights" (wider windows, also "maximum"/"max") or "dossier"; any other
+// variant reads as "dossier".
+std::optional<int> extractWalkingDistance(const std::string& foldedText, const std::string& variant);
+
+// Largest "douleur … N/10" score with 0 ≤ N ≤ 10, read on foldText of `text`.
+std::optional<int> extractPainScore(const std::string& text);
+
+// Arm, hand, finger, upper-limb or grasping words in foldText of `text`.
+bool mentionsUpperLimb(const std::string& text);
+
+// True when the date lies strictly before today moved back `months` calendar months
+// (31 March minus one month lands on 2 or 3 March, as JavaScript's setMonth does).
+// An unparsable date gives false. Today is now() (core/clock.h) unless given.
+bool isOlderThanMonths(const std::string& dateText, int months);
+bool isOlderThanMonths(const std::string& dateText, int months, TimePoint today);
+
+}  // namespace ombrivel
