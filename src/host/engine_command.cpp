@@ -9,10 +9,24 @@ namespace ombrivel {
 
 // One line per subsystem: each registers its own engine functions.
 void registerCoreEngines(EngineRegistry& r);
+void registerReadingEngines(EngineRegistry& r);
+void registerMobileEngines(EngineRegistry& r);
+void registerRightsEngines(EngineRegistry& r);
+void registerVaultEngines(EngineRegistry& r);
+void registerTextEngines(EngineRegistry& r);
+void registerAnalysisEngines(EngineRegistry& r);
+void registerKnowledgeEngines(EngineRegistry& r);
 
 EngineRegistry buildEngineRegistry() {
   EngineRegistry r;
   registerCoreEngines(r);
+  registerReadingEngines(r);
+  registerMobileEngines(r);
+  registerRightsEngines(r);
+  registerVaultEngines(r);
+  registerTextEngines(r);
+  registerAnalysisEngines(r);
+  registerKnowledgeEngines(r);
   return r;
 }
 
