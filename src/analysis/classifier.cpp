@@ -1,0 +1,114 @@
+#include "analysis/classifier.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/guidance_rules.h"
+#include "core/text/fold.h"
+#include "core/text/text_util.h"
+
+namespace ombrivel {
+
+namespace {
+
+const char* const kUnresolved = "À vérifier";
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void append(std::vector<std::string>& to, const std::vector<std::string>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+
+// "urgent" always wins; "attention" only raises a normal document.
+void raiseUrgency(std::string& current, const std::string& rule) {
+  if (rule == "urgent") current = "urgent";
+  else if (rule == "attention" && current == "normal") current = "attention";
+}
+
+bool hasIntent(const std::vector<std::string>& intents, const char* code) {
+  return std::find(intents.begin(), intents.end(), code) != intents.end();
+}
+
+}  // namespace
+
+Classification classifyDocument(const ClassifierInput& input) {
+  const std::string foldedName = foldTextDashes(input.name);
+  const std::string text = input.textContent.value_or("");
+  const std::string matchText = trimJs(foldedName + " " + foldTextDashes(text));
+
+  Classification c;
+  c.organization = kUnresolved;
+  if (input.mimeType.find("image") != std::string::npos) c.type = "Image / scan";
+  else if (input.mimeType.find("pdf") != std::string::npos || endsWith(foldedName, ".pdf")) c.type = "PDF";
+  else c.type = "Document";
+  c.urgency = "normal";
+  double confidence = 0.28;
+
+  for (const ClassifierRule& rule : classifierRules()) {
+    if (!mentionsAny(matchText, rule.labels, foldTextDashes)) continue;
+    if (!rule.organization.empty() && c.organization == kUnresolved) c.organization = rule.organization;
+    if (!rule.type.empty()) c.type = rule.type;
+    raiseUrgency(c.urgency, rule.urgency);
+    append(c.intents, rule.intents);
+    append(c.notes, rule.notes);
+    append(c.suggestedActions, rule.suggestedActions);
+    confidence += rule.boost;
+  }
+
+  for (const GuidanceRuleMatch& m : matchGuidanceRules(input.name + "\n" + text)) {
+    raiseUrgency(c.urgency, m.urgency);
+    append(c.intents, m.intents);
+    c.notes.push_back("[Pack " + std::to_string(m.packId) + "] " + m.label);
+    append(c.notes, m.notes);
+    for (const std::string& g : m.guardrails) c.notes.push_back("Garde-fou : " + g);
+    append(c.suggestedActions, m.suggestedActions);
+    confidence += m.confidenceBoost;
+  }
+
+  if (c.organization == kUnresolved) {
+    c.notes.push_back("Organisme non détecté automatiquement");
+    c.suggestedActions.push_back("Ouvrir le document pour identifier l'organisme avant classement définitif");
+  }
+  if (c.urgency != "normal") c.notes.push_back("Action à vérifier rapidement");
+  if (hasIntent(c.intents, "INVALIDITY_CPAM") && hasIntent(c.intents, "INSURANCE_CLAIM")) {
+    c.organization = "CPAM / assurance à vérifier";
+    c.notes.push_back("Le document peut concerner la CPAM ou une assurance : ne pas conclure trop vite");
+  }
+
+  c.intents = uniqueNonEmpty(c.intents);
+  if (c.intents.empty()) c.intents = {"DOCUMENT_TO_CLASSIFY"};
+  c.notes = uniqueNonEmpty(c.notes);
+  c.suggestedActions = uniqueNonEmpty(c.suggestedActions);
+  // Math.round(x * 100) / 100: the sum of boosts carries binary noise (0.84 is
+  // 0.8400000000000001), which rounding to two decimals removes.
+  c.confidence = std::min(0.95, std::floor(confidence * 100 + 0.5) / 100);
+  return c;
+}
+
+Json toJson(const Classification& c) {
+  Json j = Json::object();
+  j["type"] = c.type;
+  j["organization"] = c.organization;
+  j["urgency"] = c.urgency;
+  j["intents"] = c.intents;
+  j["notes"] = c.notes;
+  j["suggestedActions"] = c.suggestedActions;
+  j["confidence"] = c.confidence;
+  return j;
+}
+
+ClassifierInput classifierInputFromJson(const Json& j) {
+  ClassifierInput in;
+  in.name = jsonText(j, "name");
+  in.mimeType = jsonText(j, "mimeType");
+  double size = jsonNumber(j, "size");
+  // Out-of-range sizes (hand-made input) must not reach an undefined conversion.
+  in.size = std::isfinite(size) && std::fabs(size) < 9e15 ? static_cast<std::int64_t>(size) : 0;
+  if (j.is_object() && j.contains("textContent") && j["textContent"].is_string())
+    in.textContent = j["textContent"].get<std::string>();
+  return in;
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,195 @@
+#include "analysis/guidance_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "analysis/guidance_rules_table.h"
+#include "core/text/fold.h"
+
+namespace ombrivel {
+
+namespace {
+
+GuidanceRule buildRule(const GuidanceRuleRow& row) {
+  GuidanceRule rule;
+  rule.id = row.id;
+  rule.label = row.label;
+  rule.labels = row.phrases;
+  rule.labels.push_back(row.label);
+  rule.intents = {row.id};
+  rule.notes.push_back(row.label);
+  for (const std::string& g : row.guardrails) rule.notes.push_back("Garde-fou : " + g);
+  rule.suggestedActions.push_back(row.advice);
+  for (const std::string& q : row.questions) rule.suggestedActions.push_back("Question à poser : " + q);
+  rule.guardrails = row.guardrails;
+  rule.confidenceBoost = row.confidenceBoost;
+  rule.urgency = row.urgency;
+  return rule;
+}
+
+// Each rule's phrases folded once: the index is constant, and matching runs at
+// every render of the assessment.
+struct FoldedRule {
+  const GuidancePack* pack;
+  const GuidanceRule* rule;
+  std::vector<std::string> phrases;
+};
+
+const std::vector<FoldedRule>& foldedIndex() {
+  static const std::vector<FoldedRule> kIndex = [] {
+    std::vector<FoldedRule> out;
+    for (const GuidancePack& pack : guidancePacks())
+      for (const GuidanceRule& rule : pack.rules) {
+        FoldedRule f{&pack, &rule, {}};
+        for (const std::string& phrase : rule.labels) {
+          std::string folded = foldTextDashes(phrase);
+          if (!folded.empty()) f.phrases.push_back(folded);
+        }
+        out.push_back(std::move(f));
+      }
+    return out;
+  }();
+  return kIndex;
+}
+
+std::string joinWithBlanks(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (!out.empty()) out += ' ';
+    out += p;
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<GuidancePack>& guidancePacks() {
+  static const std::vector<GuidancePack> kPacks = [] {
+    std::vector<GuidancePack> out;
+    for (const GuidancePackRow& row : guidancePackRows()) {
+      GuidancePack pack;
+      pack.packId = row.packId;
+      pack.title = row.title;
+      pack.scoreHints = {row.scoreHints.completeness, row.scoreHints.defensibility};
+      for (const GuidanceRuleRow& r : row.rules) pack.rules.push_back(buildRule(r));
+      out.push_back(std::move(pack));
+    }
+    return out;
+  }();
+  return kPacks;
+}
+
+std::vector<GuidanceRuleMatch> matchGuidanceRules(const std::string& text) {
+  std::vector<GuidanceRuleMatch> matches;
+  const std::string folded = foldTextDashes(text);
+  if (folded.empty()) return matches;
+  for (const FoldedRule& f : foldedIndex()) {
+    bool hit = std::any_of(f.phrases.begin(), f.phrases.end(),
+                           [&](const std::string& p) { return folded.find(p) != std::string::npos; });
+    if (!hit) continue;
+    const GuidanceRule& r = *f.rule;
+    matches.push_back({f.pack->packId, f.pack->title, r.id, r.label, r.urgency, r.intents, r.notes,
+                       r.suggestedActions, r.guardrails, r.confidenceBoost, f.pack->scoreHints});
+  }
+  return matches;
+}
+
+GuidanceBonus guidanceBonus(const std::vector<DossierDocument>& documents) {
+  std::vector<GuidanceRuleMatch> matches;
+  bool organizationUnresolved = false;
+  bool urgentDocument = false;
+  for (const DossierDocument& d : documents) {
+    // Intents read as words: MDPH_CASE folds to "mdph case".
+    std::string text = d.name + " " + d.organization + " " + joinWithBlanks(d.intents);
+    for (GuidanceRuleMatch& m : matchGuidanceRules(text)) matches.push_back(std::move(m));
+    if (foldTextDashes(d.organization).find("verifier") != std::string::npos) organizationUnresolved = true;
+    if (d.urgency == "urgent") urgentDocument = true;
+  }
+
+  std::set<int> packs;
+  std::set<std::string> rules;
+  int defensibilitySum = 0;
+  for (const GuidanceRuleMatch& m : matches) {
+    packs.insert(m.packId);
+    rules.insert(m.ruleId);
+    defensibilitySum += m.scoreHints.defensibility;
+  }
+  auto packMatched = [&](int id) { return packs.count(id) > 0; };
+  auto ruleMatched = [&](const char* id) { return rules.count(id) > 0; };
+
+  GuidanceBonus bonus;
+  std::vector<std::string> strengths, missing;
+  if (packMatched(30)) strengths.push_back("Méthode de classement / preuve repérée");
+  if (packMatched(31)) strengths.push_back("Courrier administratif à clarifier détecté");
+  if (packMatched(10)) strengths.push_back("Logique dossier MDPH repérée");
+  if (packMatched(11)) strengths.push_back("Préparation certificat médical repérée");
+  if (packMatched(85)) strengths.push_back("Projet de vie ou récit personnel repéré");
+  if (ruleMatched("PROOF_OF_SUBMISSION")) strengths.push_back("Preuve d'envoi à rechercher ou à classer");
+
+  if (ruleMatched("LETTER_DEADLINE_RISK") || urgentDocument)
+    missing.push_back("Date limite et conséquence du courrier à vérifier précisément");
+  if (ruleMatched("ORGANISM_CONFUSION_LETTER") || organizationUnresolved)
+    missing.push_back("Organisme exact à confirmer avant toute réponse");
+  if (ruleMatched("MDPH_CERTIFICATE_TOO_EMPTY"))
+    missing.push_back(
+        "Certificat médical possiblement trop vague : préparer une synthèse, sans modifier le document signé");
+  if (ruleMatched("LIFE_PROJECT_EMPTY_OR_TOO_SHORT"))
+    missing.push_back("Projet de vie à enrichir avec des exemples concrets du quotidien");
+
+  std::set<std::pair<std::string, std::string>> seenAlerts;
+  for (const GuidanceRuleMatch& m : matches) {
+    for (const std::string& g : m.guardrails) {
+      DossierAlert alert{"Garde-fou métier", g + " — " + m.packTitle, m.packId == 11 ? "warning" : "info"};
+      if (seenAlerts.insert({alert.title, alert.message}).second) bonus.alerts.push_back(alert);
+    }
+  }
+
+  int completeness = 2 * static_cast<int>(packs.size()) + (ruleMatched("PROOF_OF_SUBMISSION") ? 2 : 0);
+  bonus.completenessBonus = std::min(12, completeness);
+  // Math.round(min(14, sum / 4)): halves go up.
+  bonus.defensibilityBonus = static_cast<int>(std::floor(std::min(14.0, defensibilitySum / 4.0) + 0.5));
+  bonus.defensibilityPenalty = (organizationUnresolved ? 5 : 0) + (ruleMatched("MDPH_CERTIFICATE_TOO_EMPTY") ? 5 : 0);
+  bonus.strengths = uniqueNonEmpty(strengths);
+  bonus.missing = uniqueNonEmpty(missing);
+  return bonus;
+}
+
+Json toJson(const GuidanceScoreHints& hints) {
+  return Json{{"completeness", hints.completeness}, {"defensibility", hints.defensibility}};
+}
+
+Json toJson(const GuidanceRuleMatch& m) {
+  Json j = Json::object();
+  j["packId"] = m.packId;
+  j["packTitle"] = m.packTitle;
+  j["ruleId"] = m.ruleId;
+  j["label"] = m.label;
+  j["urgency"] = m.urgency;
+  j["intents"] = m.intents;
+  j["notes"] = m.notes;
+  j["suggestedActions"] = m.suggestedActions;
+  j["guardrails"] = m.guardrails;
+  j["confidenceBoost"] = m.confidenceBoost;
+  j["scoreHints"] = toJson(m.scoreHints);
+  return j;
+}
+
+Json toJson(const std::vector<GuidanceRuleMatch>& matches) {
+  Json list = Json::array();
+  for (const GuidanceRuleMatch& m : matches) list.push_back(toJson(m));
+  return list;
+}
+
+Json toJson(const GuidanceBonus& b) {
+  Json j = Json::object();
+  j["completenessBonus"] = b.completenessBonus;
+  j["defensibilityBonus"] = b.defensibilityBonus;
+  j["defensibilityPenalty"] = b.defensibilityPenalty;
+  j["strengths"] = b.strengths;
+  j["missing"] = b.missing;
+  j["alerts"] = toJson(b.alerts);
+  return j;
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,106 @@
+#include "core/text/extractors.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "core/text/fold.h"
+#include "core/text/js_regex.h"
+#include "core/text/text_util.h"
+
+namespace ombrivel {
+
+namespace {
+
+int parseSmallInt(const std::string& digits) {
+  int v = 0;
+  for (char c : digits) v = v * 10 + (c - '0');
+  return v;
+}
+
+std::string padTwo(const std::string& digits) { return digits.size() < 2 ? "0" + digits : digits; }
+
+struct WalkingPatterns {
+  JsRegex before;  // "marche … 200 m"
+  JsRegex after;   // "200 m … a pied"
+};
+
+const WalkingPatterns& walkingPatterns(bool rights) {
+  // The unit alternatives keep the documented order; only "km" changes the value.
+  static const WalkingPatterns kRights{
+      JsRegex(R"(marche[^\d]{0,80}(\d{1,4})\s*(m|metre|metres|km))"),
+      JsRegex(R"((\d{1,4})\s*(m|metre|metres|km)[^a-z\d]{0,35}(de marche|a pied|maximum|max))")};
+  static const WalkingPatterns kDossier{
+      JsRegex(R"(marche[^\d]{0,60}(\d{1,4})\s*(m|metre|metres|km))"),
+      JsRegex(R"((\d{1,4})\s*(m|metre|metres|km)[^a-z\d]{0,20}(de marche|a pied))")};
+  return rights ? kRights : kDossier;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (month 1..12).
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+}  // namespace
+
+std::optional<std::string> detectDocumentDate(const std::string& text) {
+  static const JsRegex kDate(R"(\b(\d{1,2})[/.\-](\d{1,2})[/.\-](20\d{2})\b)");
+  auto m = kDate.firstMatch(collapseWhiteSpace(text));
+  if (!m) return std::nullopt;
+  return *m->groups[2] + "-" + padTwo(*m->groups[1]) + "-" + padTwo(*m->groups[0]);
+}
+
+std::optional<int> extractWalkingDistance(const std::string& foldedText, const std::string& variant) {
+  const WalkingPatterns& p = walkingPatterns(variant == "rights");
+  std::optional<int> best;
+  for (const JsRegex* re : {&p.before, &p.after}) {
+    for (const JsMatch& m : re->allMatches(foldedText)) {
+      int value = parseSmallInt(*m.groups[0]) * (*m.groups[1] == "km" ? 1000 : 1);
+      if (!best || value < *best) best = value;
+    }
+  }
+  return best;
+}
+
+std::optional<int> extractPainScore(const std::string& text) {
+  static const JsRegex kPain(R"(douleur[^\d]{0,30}(\d{1,2})\s*/\s*10)");
+  std::optional<int> best;
+  for (const JsMatch& m : kPain.allMatches(foldText(text))) {
+    int value = parseSmallInt(*m.groups[0]);
+    if (value <= 10 && (!best || value > *best)) best = value;
+  }
+  return best;
+}
+
+bool mentionsUpperLimb(const std::string& text) {
+  static const std::vector<std::string> kWords = {"bras",       "main",       "mains",  "doigt",
+                                                  "doigts",     "membre superieur", "membres superieurs",
+                                                  "prehension", "saisir",     "tenir un objet"};
+  return mentionsAny(foldText(text), kWords, foldText);
+}
+
+bool isOlderThanMonths(const std::string& dateText, int months) { return isOlderThanMonths(dateText, months, now()); }
+
+bool isOlderThanMonths(const std::string& dateText, int months, TimePoint today) {
+  TimePoint date;
+  if (!parseIsoTime(dateText, date)) return false;
+  using namespace std::chrono;
+  // Move today back in calendar months keeping day and time of day; a day past the
+  // end of the target month rolls over into the next one, as Date.setMonth does.
+  auto dayPoint = floor<days>(today);
+  year_month_day ymd{dayPoint};
+  auto timeOfDay = today - dayPoint;
+  long long monthIndex = static_cast<long long>(int(ymd.year())) * 12 + (unsigned(ymd.month()) - 1) - months;
+  long long y = monthIndex >= 0 ? monthIndex / 12 : -((-monthIndex + 11) / 12);
+  unsigned m = static_cast<unsigned>(monthIndex - y * 12) + 1;
+  long long dayCount = daysFromCivil(y, m, 1) + (unsigned(ymd.day()) - 1);
+  TimePoint threshold = TimePoint(duration_cast<system_clock::duration>(days(dayCount))) + timeOfDay;
+  return date < threshold;
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,123 @@
+#include "core/text/ocr_repair.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/text/fold.h"
+#include "core/text/js_regex.h"
+#include "core/text/ocr_repair_table.h"
+#include "core/text/text_util.h"
+#include "core/unicode.h"
+
+namespace ombrivel {
+
+namespace {
+
+struct CompiledRow {
+  JsRegex pattern;
+  std::string replacement;
+};
+
+std::vector<CompiledRow> compileRows(const std::vector<TextRepairRow>& rows, bool wholeWord) {
+  std::vector<CompiledRow> out;
+  out.reserve(rows.size());
+  for (const TextRepairRow& row : rows) {
+    std::string pattern = wholeWord ? "\\b" + escapeRegex(row.pattern) + "\\b" : row.pattern;
+    out.push_back({JsRegex(pattern, "gi"), row.replacement});
+  }
+  return out;
+}
+
+const std::vector<CompiledRow>& repairRows() {
+  static const std::vector<CompiledRow> kRows = compileRows(ocrRepairRows(), false);
+  return kRows;
+}
+
+const std::vector<CompiledRow>& accentRows() {
+  static const std::vector<CompiledRow> kRows = compileRows(accentRestorationRows(), true);
+  return kRows;
+}
+
+bool containsAny(const std::string& haystack, const std::vector<std::string>& needles) {
+  for (const std::string& n : needles)
+    if (haystack.find(n) != std::string::npos) return true;
+  return false;
+}
+
+std::string joinWithBlanks(const std::vector<std::string>& parts) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += ' ';
+    out += parts[i];
+  }
+  return out;
+}
+
+constexpr std::size_t kNone = std::u16string::npos;
+
+}  // namespace
+
+std::string repairOcrText(const std::string& text) {
+  std::string s = sanitizeUtf8(text);
+  for (const CompiledRow& row : repairRows()) s = row.pattern.replaceAll(s, row.replacement);
+  // Rows 95-97 glued every colon to the word before it; French keeps a blank there
+  // after these two headings.
+  static const JsRegex kMotif(R"(motif\s*:\s*)", "gi");
+  static const JsRegex kPiece(R"(pièce à vérifier\s*:\s*)", "gi");
+  s = kMotif.replaceAll(s, "motif : ");
+  s = kPiece.replaceAll(s, "pièce à vérifier : ");
+  return trimJs(s);
+}
+
+bool looksOcrDamaged(const std::string& text) {
+  static const JsRegex kSpacedLetters(R"(\b[a-z]\s[a-z]\s[a-z]\b)", "i");
+  if (kSpacedLetters.test(text)) return true;
+  if (containsAny(lowerCase(text), ocrDamageMarkers())) return true;
+  return containsAny(foldText(text), ocrDamageFoldedMarkers());
+}
+
+std::string selectOcrExcerpt(const DossierDocument& document) {
+  std::string raw = document.ocrText.value_or("");
+  if (raw.empty()) raw = joinWithBlanks(document.notes);
+  if (raw.empty()) raw = joinWithBlanks(document.suggestedActions);
+  std::string source = collapseWhiteSpace(raw);
+  if (source.empty()) return "";
+
+  // Lower case only: the anchors are the unaccented mis-readings themselves.
+  const std::u16string src = toUtf16(source);
+  const std::u16string lower = toUtf16(lowerCase(source));
+
+  auto firstOf = [&](const std::vector<std::string>& words) {
+    std::size_t best = kNone;
+    for (const std::string& w : words) best = std::min(best, lower.find(toUtf16(w)));
+    return best;
+  };
+  std::size_t anchor = firstOf(ocrExcerptAnchors());
+  if (anchor == kNone) anchor = firstOf(ocrExcerptFallbackAnchors());
+
+  std::size_t start = 0;
+  if (anchor != kNone) {
+    std::size_t header = kNone;
+    for (const std::string& w : ocrExcerptHeaders()) {
+      std::size_t at = lower.rfind(toUtf16(w), anchor);
+      if (at != kNone && anchor - at <= 240) header = std::min(header, at);
+    }
+    start = header != kNone ? header : (anchor > 160 ? anchor - 160 : 0);
+  }
+
+  std::string excerpt = start < src.size() ? trimJs(toUtf8(src.substr(start, 520))) : "";
+  const std::u16string ex = toUtf16(excerpt);
+  for (const std::string& marker : ocrExcerptCutMarkers()) {
+    std::size_t at = ex.find(toUtf16(marker));
+    if (at != kNone && at > 90) return trimJs(toUtf8(ex.substr(0, at)));
+  }
+  return excerpt;
+}
+
+std::string restoreAccents(const std::string& text) {
+  std::string s = sanitizeUtf8(text);
+  for (const CompiledRow& row : accentRows()) s = row.pattern.replaceAll(s, row.replacement);
+  return s;
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,54 @@
+#include "core/text/text_util.h"
+
+#include "core/text/js_regex.h"
+#include "core/unicode.h"
+
+namespace ombrivel {
+
+std::string trimJs(const std::string& input) {
+  std::string s = sanitizeUtf8(input);
+  std::size_t first = std::string::npos, last = 0;
+  forEachCodePoint(s, [&](char32_t c, std::size_t begin, std::size_t end) {
+    if (isJsSpace(c)) return;
+    if (first == std::string::npos) first = begin;
+    last = end;
+  });
+  if (first == std::string::npos) return "";
+  return s.substr(first, last - first);
+}
+
+std::string collapseWhiteSpace(const std::string& input) {
+  std::string s = sanitizeUtf8(input);
+  std::string out;
+  out.reserve(s.size());
+  bool pending = false;
+  forEachCodePoint(s, [&](char32_t c, std::size_t begin, std::size_t end) {
+    if (isJsSpace(c)) {
+      pending = true;
+      return;
+    }
+    if (pending && !out.empty()) out += ' ';
+    pending = false;
+    out.append(s, begin, end - begin);
+  });
+  return out;
+}
+
+std::string sliceUtf16(const std::string& s, std::size_t begin, std::size_t end) {
+  std::u16string u = toUtf16(s);
+  if (end > u.size()) end = u.size();
+  if (begin >= end) return "";
+  return toUtf8(u.substr(begin, end - begin));
+}
+
+std::string escapeRegex(const std::string& literal) {
+  static const std::string special = "\\^$.|?*+()[]{}/";
+  std::string out;
+  for (char c : literal) {
+    if (special.find(c) != std::string::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace ombrivel
