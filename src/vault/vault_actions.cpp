@@ -1,0 +1,185 @@
+// Create, open and lock the vault; consents; backup export and restore; delete and reset.
+#include "app/actions.h"
+#include "app/settings_keys.h"
+#include "core/clock.h"
+#include "core/unicode.h"
+#include "core/version.h"
+#include "exports/downloads.h"
+#include "vault/backup.h"
+#include "vault/settings_store.h"
+#include "vault/vault_crypto.h"
+
+namespace ombrivel {
+namespace {
+
+constexpr const char* kUnlockFailed = "Impossible de déverrouiller le coffre. Mot de passe incorrect ou coffre corrompu.";
+
+Vault createVault(const std::string& role) {
+  Vault v;
+  v.version = kAppVersion;
+  v.createdAt = nowIso();
+  v.role = role;
+  return v;
+}
+
+void unlockOrCreate(App& app, const Json& args) {
+  AppState& s = app.state();
+  std::string password = jsonText(args, "password");
+  if (utf16Length(password) < 8) {
+    wipePassword(password);
+    app.ui().alert("Mot de passe maître : 8 caractères minimum pour ce prototype.");
+    return;
+  }
+  std::optional<std::string> stored;
+  try {
+    stored = app.store().get(keys::kVault);
+  } catch (const StoreError& e) {
+    s.lastError = e.what();
+    app.ui().alert(kUnlockFailed);
+    wipePassword(password);
+    app.render();
+    return;
+  }
+  if (stored) {
+    try {
+      Vault opened = decryptVault(password, *stored);
+      wipePassword(s.masterPassword);
+      s.masterPassword = std::move(password);
+      s.vault = std::move(opened);
+      s.vaultState = "unlocked";
+      s.demoMode = false;
+      s.presentationMode = false;
+      s.lockedSection.clear();
+      s.lastAction = "Coffre déverrouillé";
+    } catch (const std::exception& e) {
+      wipePassword(password);
+      std::string detail = e.what();
+      s.lastError = detail.empty() ? "Erreur inconnue" : detail;
+      app.ui().alert(kUnlockFailed);
+    }
+  } else {
+    Vault created = createVault(s.role);
+    addTimelineEntry(created, "Coffre local créé", "info");
+    try {
+      std::string envelope = encryptVault(password, created);
+      app.store().set(keys::kVault, envelope);
+      wipePassword(s.masterPassword);
+      s.masterPassword = std::move(password);
+      s.vault = std::move(created);
+      s.vaultState = "unlocked";
+      s.lockedSection.clear();
+      s.lastAction = "Coffre créé";
+    } catch (const std::exception& e) {
+      // Nothing was stored: the vault stays closed and the person can try again.
+      wipePassword(password);
+      std::string detail = e.what();
+      s.lastError = detail.empty() ? "Erreur inconnue" : detail;
+      app.ui().alert(kUnlockFailed);
+    }
+  }
+  app.render();
+}
+
+void lockVault(App& app, const Json&) {
+  closeVault(app.state());
+  app.state().lastAction = "Coffre verrouillé";
+  app.render();
+}
+
+void setConsent(App& app, bool Consents::*field, const Json& args) {
+  AppState& s = app.state();
+  if (!s.vault) return;
+  s.vault->consents.*field = jsonText(args, "value") == "true";
+  app.saveVault();
+}
+
+void exportBackup(App& app, const Json&) {
+  try {
+    std::optional<std::string> stored = app.store().get(keys::kVault);
+    TimePoint at = now();
+    std::string text = buildBackupText(stored, at);
+    offerDownload(app, Download{backupFileName(at), kBackupMediaType, text});
+    app.state().lastAction = "Sauvegarde chiffrée exportée";
+    app.render();
+  } catch (const std::exception& e) {
+    std::string msg = e.what();
+    app.ui().alert(msg.empty() ? "Export de sauvegarde impossible." : msg);
+  }
+}
+
+void restoreBackup(App& app, const Json&) {
+  AppState& s = app.state();
+  std::optional<Json> file = app.ui().chooseFile(".json,application/json");
+  if (!file) return;
+  std::string envelope;
+  try {
+    envelope = parseBackup(jsonText(*file, "text"));
+  } catch (const std::exception& e) {
+    std::string msg = e.what();
+    app.reportError(msg.empty() ? "Import de sauvegarde impossible" : msg);
+    return;
+  }
+  if (!app.ui().confirm("Importer cette sauvegarde chiffrée ? Le coffre local actuel sera remplacé. Vous devrez "
+                        "ensuite saisir le mot de passe maître de cette sauvegarde."))
+    return;
+  if (!app.writeSetting(keys::kVault, envelope)) return;
+  closeVault(s);
+  s.demoMode = false;
+  s.presentationMode = false;
+  s.lastAction = "Sauvegarde chiffrée importée";
+  app.ui().alert("Sauvegarde importée. Déverrouillez maintenant le coffre avec son mot de passe maître.");
+  app.render();
+}
+
+void deleteVault(App& app, const Json&) {
+  AppState& s = app.state();
+  if (!app.ui().confirm("Supprimer définitivement le coffre local prototype ? Cette action efface les données "
+                        "locales de cette application."))
+    return;
+  if (!app.removeSetting(keys::kVault)) return;
+  closeVault(s);
+  s.demoMode = false;
+  s.presentationMode = false;
+  s.lastAction = "Coffre supprimé";
+  app.render();
+}
+
+void resetVault(App& app, const Json&) {
+  AppState& s = app.state();
+  if (!app.ui().confirm("Réinitialiser le coffre local de test ? Cela supprime uniquement le coffre chiffré stocké "
+                        "par cette application sur ce poste. Vos fichiers personnels (PDF, images, courriers) ne "
+                        "sont pas supprimés."))
+    return;
+  if (!app.ui().confirm("Confirmation : l'ancien coffre ne pourra plus être déverrouillé depuis cette application "
+                        "sans sauvegarde. Continuer ?"))
+    return;
+  if (!app.removeSetting(keys::kVault)) return;
+  closeVault(s);
+  s.demoMode = false;
+  s.presentationMode = false;
+  s.lockedSection.clear();
+  s.lastAction = "Coffre local réinitialisé";
+  app.ui().alert("Coffre local réinitialisé. Vous pouvez maintenant créer un nouveau coffre avec un mot de passe de "
+                 "8 caractères minimum.");
+  app.render();
+}
+
+}  // namespace
+
+void registerVaultActions(ActionTable& t) {
+  t["unlockOrCreate"] = unlockOrCreate;
+  t["lockVault"] = lockVault;
+  t["exportBackup"] = exportBackup;
+  t["restoreBackup"] = restoreBackup;
+  t["deleteVault"] = deleteVault;
+  t["resetVault"] = resetVault;
+  t["input:consent.legalAccepted"] = [](App& app, const Json& a) { setConsent(app, &Consents::legalAccepted, a); };
+  t["input:consent.sensitiveDataAccepted"] = [](App& app, const Json& a) {
+    setConsent(app, &Consents::sensitiveDataAccepted, a);
+  };
+  t["input:consent.localAnalysisAccepted"] = [](App& app, const Json& a) {
+    setConsent(app, &Consents::localAnalysisAccepted, a);
+  };
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,177 @@
+// The vault's screens: the unlock/create form, the professional welcome's vault card,
+// the vault section, the settings (consents) and the document table.
+#include <cmath>
+
+#include "app/screens.h"
+#include "core/records.h"
+#include "core/version.h"
+
+namespace ombrivel {
+
+Html drawVaultForm(const View& v) {
+  Html h;
+  h.open("form", {{"class", "vault-form"}, {"data-action", "unlockOrCreate"}, {"autocomplete", "off"}});
+  h.el("label", "Mot de passe maître", {{"for", "master-password"}});
+  h.open("input", {{"id", "master-password"},
+                   {"type", "password"},
+                   {"class", "field"},
+                   {"name", "password"},
+                   {"autocomplete", v.storedVault ? "current-password" : "new-password"},
+                   {"data-secret", "password"}});
+  h.open("div", {{"class", "actions"}});
+  h.el("button", v.storedVault ? "Déverrouiller" : "Créer le coffre", {{"type", "submit"}, {"class", "btn btn-primary"}});
+  h.el("button", "Dossier de démonstration",
+       {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}, {"data-arg-scenario", "motor"}});
+  if (v.storedVault)
+    h.el("button", "Réinitialiser le coffre local",
+         {{"type", "button"}, {"class", "btn btn-danger"}, {"data-action", "resetVault"}});
+  h.close("div");
+  h.close("form");
+  return h;
+}
+
+Html drawVaultPanel(const View& v) {
+  Html h;
+  if (!v.state.roleStored) h.raw(drawRoleChoice(v));
+  h.open("div", {{"class", "grid two-one"}});
+  h.open("section", {{"class", "panel vault-panel"}});
+  h.el("p", "Coffre local", {{"class", "eyebrow"}});
+  h.el("h2", v.storedVault ? "Déverrouiller votre coffre" : "Créer votre coffre local chiffré");
+  h.el("p",
+       "Vos documents restent sur votre ordinateur. Aucun document n'est envoyé sur serveur Tamsere dans cette V1 "
+       "prototype.");
+  h.raw(drawVaultForm(v));
+  h.el("p",
+       "Si le mot de passe est perdu, la récupération peut être impossible sans clé de secours. En labo, vous "
+       "pouvez réinitialiser le coffre local pour repartir à zéro.",
+       {{"class", "note"}});
+  h.close("section");
+  h.open("aside", {{"class", "panel"}});
+  h.el("h3", "Garde-fous");
+  h.open("ul", {{"class", "check-list"}});
+  for (const char* line : {"Stockage local uniquement", "Chiffrement WebCrypto du coffre prototype",
+                           "Pas de mot de passe Ameli/CAF/MDPH", "Pas de diagnostic, pas de promesse d'aide",
+                           "Mode démo avec données fictives"})
+    h.el("li", line);
+  h.close("ul").close("aside");
+  h.close("div");
+  return h;
+}
+
+Html drawProWelcome(const View& v) {
+  Html h;
+  if (!v.state.roleStored) h.raw(drawRoleChoice(v));
+  h.open("div", {{"class", "grid two-one"}});
+  h.open("section", {{"class", "panel vault-panel"}});
+  h.el("p", "Coffre local sécurisé", {{"class", "eyebrow"}});
+  h.el("h2", v.storedVault ? "Déverrouiller le coffre du cabinet" : "Créer le coffre local du cabinet");
+  h.el("p", "Le coffre reste indispensable, mais il n'est plus la page d'accueil visuelle du mode Pro.");
+  h.raw(drawVaultForm(v));
+  h.close("section");
+  h.open("aside", {{"class", "panel"}});
+  h.el("h3", "Garde-fous Pro");
+  h.open("ul", {{"class", "check-list"}});
+  for (const char* line : {"Données fictives en présentation.", "Stockage local uniquement en V1 lab.",
+                           "Aucune promesse d'accord, d'aide ou de résultat.",
+                           "Ombrivel aide à prioriser et relire, pas à décider à la place d'un professionnel."})
+    h.el("li", line);
+  h.close("ul").close("aside");
+  h.close("div");
+  return h;
+}
+
+Html drawDocumentTable(const View& v) {
+  Html h;
+  const auto& docs = v.state.vault ? v.state.vault->documents : std::vector<DossierDocument>{};
+  if (docs.empty()) {
+    h.el("p", "Aucun document. Importez un PDF ou chargez le mode démo.", {{"class", "empty"}});
+    return h;
+  }
+  h.open("div", {{"class", "table-wrap"}});
+  h.open("table", {{"class", "doc-table"}});
+  h.open("thead").open("tr");
+  for (const char* col : {"Nom", "Type", "Organisme", "Urgence", "Lecture", "IA", "Action"}) h.el("th", col, {{"scope", "col"}});
+  h.close("tr").close("thead").open("tbody");
+  for (const auto& d : docs) {
+    std::string reading = readingLabel(d);
+    if (d.pageCount) reading += " · " + std::to_string(*d.pageCount) + " p.";
+    if (d.extractedChars && *d.extractedChars > 0) reading += " · " + std::to_string(*d.extractedChars) + " car.";
+    h.open("tr");
+    h.el("td", d.name).el("td", d.type).el("td", d.organization);
+    h.open("td").el("span", d.urgency, {{"class", "mark urgency-" + d.urgency}}).close("td");
+    h.el("td", reading);
+    h.el("td", std::to_string(static_cast<long long>(std::floor(d.confidence * 100 + 0.5))) + " %");
+    h.open("td");
+    h.el("button", "Relire",
+         {{"type", "button"}, {"class", "btn btn-small"}, {"data-action", "reviewDocument"}, {"data-arg-id", d.id},
+          {"aria-label", "Relire " + d.name}});
+    h.close("td");
+    h.close("tr");
+  }
+  h.close("tbody").close("table").close("div");
+  return h;
+}
+
+Html drawVaultScreen(const View& v) {
+  Html h;
+  h.open("section", {{"class", "panel"}});
+  h.el("h2", "Coffre-fort local");
+  h.el("p", "Documents stockés dans le coffre chiffré local prototype.");
+  h.open("div", {{"class", "actions"}});
+  h.el("button", "Exporter sauvegarde chiffrée", {{"type", "button"}, {"class", "btn"}, {"data-action", "exportBackup"}});
+  h.el("button", "Importer sauvegarde",
+       {{"type", "button"}, {"class", "btn"}, {"data-action", "restoreBackup"}});
+  h.el("button", "Verrouiller", {{"type", "button"}, {"class", "btn btn-primary"}, {"data-action", "lockVault"}});
+  h.el("button", "Supprimer coffre", {{"type", "button"}, {"class", "btn btn-danger"}, {"data-action", "deleteVault"}});
+  h.close("div");
+  h.open("p", {{"class", "notice"}});
+  h.el("strong", "Sauvegarde locale :");
+  h.text(" le fichier exporté reste chiffré avec votre mot de passe maître. Sans ce mot de passe, la restauration "
+         "peut être impossible.");
+  h.close("p");
+  h.raw(drawDocumentTable(v));
+  h.close("section");
+  return h;
+}
+
+Html drawSettingsScreen(const View& v) {
+  const AppState& s = v.state;
+  if (!s.vault) return drawTrustNotice(v);
+  Html h;
+  h.open("div", {{"class", "grid two"}});
+  h.open("section", {{"class", "panel"}});
+  h.el("h2", "Confiance et consentements");
+  struct Box {
+    const char* field;
+    const char* label;
+    bool value;
+  } boxes[] = {{"legalAccepted", "CGU / politique de confidentialité acceptées", s.vault->consents.legalAccepted},
+               {"sensitiveDataAccepted", "Je comprends que mes documents peuvent contenir des données sensibles",
+                s.vault->consents.sensitiveDataAccepted},
+               {"localAnalysisAccepted", "J'autorise l'analyse locale de mes documents",
+                s.vault->consents.localAnalysisAccepted}};
+  for (const auto& b : boxes) {
+    h.open("label", {{"class", "check"}});
+    std::string field = std::string("consent.") + b.field;
+    if (b.value)
+      h.open("input", {{"type", "checkbox"}, {"checked", "checked"}, {"data-field", field}, {"data-on", "change"}});
+    else
+      h.open("input", {{"type", "checkbox"}, {"data-field", field}, {"data-on", "change"}});
+    h.el("span", b.label);
+    h.close("label");
+  }
+  h.close("section");
+  h.open("section", {{"class", "panel"}});
+  h.el("h2", "À propos");
+  h.open("ul", {{"class", "plain-list"}});
+  h.el("li", std::string("Version : ") + kAppVersion);
+  h.el("li", std::string("Rôle : ") + (v.pro() ? "Pro" : "Particulier"));
+  h.el("li", "État coffre : " + s.vaultState);
+  h.el("li", std::string("Mode : ") + (s.demoMode ? "Démo fictive" : "Réel local"));
+  h.el("li", "Mise à jour : automatique et signée en canal lab.");
+  h.close("ul").close("section");
+  h.close("div");
+  return h;
+}
+
+}  // namespace ombrivel
