@@ -105,7 +105,7 @@ std::string selectOcrExcerpt(const DossierDocument& document) {
     start = header != kNone ? header : (anchor > 160 ? anchor - 160 : 0);
   }
 
-  std::string excerpt = start < src.size() ? trimJs(toUtf8(src.substr(start, 520))) : "";
+  std::string excerpt = trimJs(sliceUtf16(source, start, start + 520));
   const std::u16string ex = toUtf16(excerpt);
   for (const std::string& marker : ocrExcerptCutMarkers()) {
     std::size_t at = ex.find(toUtf16(marker));

@@ -37,6 +37,12 @@ std::string collapseWhiteSpace(const std::string& input) {
 std::string sliceUtf16(const std::string& s, std::size_t begin, std::size_t end) {
   std::u16string u = toUtf16(s);
   if (end > u.size()) end = u.size();
+  // A cut through a surrogate pair drops the half character rather than showing a
+  // replacement mark.
+  auto high = [&](std::size_t i) { return u[i] >= 0xD800 && u[i] <= 0xDBFF; };
+  auto low = [&](std::size_t i) { return u[i] >= 0xDC00 && u[i] <= 0xDFFF; };
+  if (begin > 0 && begin < u.size() && low(begin) && high(begin - 1)) ++begin;
+  if (end > 0 && end < u.size() && high(end - 1) && low(end)) --end;
   if (begin >= end) return "";
   return toUtf8(u.substr(begin, end - begin));
 }

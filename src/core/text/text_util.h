@@ -31,8 +31,8 @@ void forEachCodePoint(const std::string& s, Fn&& fn) {
 std::string trimJs(const std::string& s);
 // Every run of white space to one blank, then trim.
 std::string collapseWhiteSpace(const std::string& s);
-// JavaScript's slice(begin, end) in UTF-16 units (clamped; a cut surrogate pair
-// becomes U+FFFD, as a browser would show it).
+// JavaScript's slice(begin, end) in UTF-16 units, clamped; a character whose
+// surrogate pair the cut would split is left out.
 std::string sliceUtf16(const std::string& s, std::size_t begin, std::size_t end);
 // ASCII-escaped literal for use inside a JsRegex pattern.
 std::string escapeRegex(const std::string& literal);

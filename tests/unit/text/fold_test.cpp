@@ -1,0 +1,74 @@
+#include "core/text/fold.h"
+
+#include <gtest/gtest.h>
+
+namespace ombrivel {
+namespace {
+
+struct FoldCase {
+  TextFold fold;
+  const char* input;
+  const char* expected;
+};
+
+TEST(Fold, EachFoldKeepsAndDropsWhatItShould) {
+  const FoldCase cases[] = {
+      {foldTextPunctuation, "Décision d’accord (AAH) : 80 %", "decision d accord aah 80 %"},
+      {foldTextDashes, "Sensitivo-motrice_sévère", "sensitivo motrice severe"},
+      {foldText, "DÉLAI\n2 mois", "delai 2 mois"},
+      // foldText keeps dashes, punctuation and both apostrophes.
+      {foldText, "Sensitivo-motrice d’accord, l'AAH !", "sensitivo-motrice d’accord, l'aah !"},
+      // foldTextDashes keeps punctuation and apostrophes.
+      {foldTextDashes, "d’accord -- (l'AAH)", "d’accord (l'aah)"},
+      {foldTextPunctuation, "[a]/b;c__d--e.f", "a b c d e f"},
+      {foldTextPunctuation, "«Prime» ? !", "«prime» ? !"},
+      // Every Unicode white space collapses; both ends trimmed.
+      {foldText, "\u00A0 a\u2028\u3000b\t\uFEFF", "a b"},
+      // Ligatures stay; combining accents typed separately go too.
+      {foldText, "Œuvre ÆTHER", "œuvre æther"},
+      {foldText, "Ce\u0301de\u0300", "cede"},
+      // Characters outside the BMP pass through unchanged.
+      {foldText, "Douleur \U0001F622 FORTE", "douleur \U0001F622 forte"},
+      // Dotted capital I lowers to i + U+0307, which the accent step removes.
+      {foldText, "İ", "i"},
+      {foldText, "", ""},
+      {foldTextDashes, "---", ""},
+  };
+  for (const FoldCase& c : cases) EXPECT_EQ(c.fold(c.input), c.expected) << c.input;
+}
+
+TEST(Fold, InvalidUtf8BecomesReplacementCharacters) {
+  EXPECT_EQ(foldText("A\xFF" "B\xC3"), "a\uFFFDb\uFFFD");
+  EXPECT_EQ(foldTextPunctuation("\x80:\x80"), "\uFFFD \uFFFD");
+}
+
+TEST(MentionsAny, PlainSubstringOfFoldedKeywords) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> keywords;
+    TextFold fold;
+    bool expected;
+  } cases[] = {
+      {"Une semaine", {"main"}, foldText, true},        // no word boundaries
+      {"AIDE HUMAINE", {"main"}, foldText, true},
+      {"prime d'activite", {"prime d'activité"}, foldText, true},
+      {"prime d’activité", {"prime d'activité"}, foldText, false},  // typographic apostrophe
+      {"prime d’activité", {"prime d activite"}, foldTextPunctuation, true},
+      {"certificat_medical", {"certificat médical"}, foldTextDashes, true},
+      {"texte", {"", "  "}, foldText, false},  // empty keywords carry no information
+      {"", {"a"}, foldText, false},
+      {"texte", {}, foldText, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(mentionsAny(c.fold(c.text), c.keywords, c.fold), c.expected) << c.text;
+}
+
+TEST(UniqueNonEmpty, KeepsFirstOccurrenceInOrder) {
+  EXPECT_EQ(uniqueNonEmpty(std::vector<std::string>{"b", "", "a", "b", "c", "a"}),
+            (std::vector<std::string>{"b", "a", "c"}));
+  EXPECT_EQ(uniqueNonEmpty(std::vector<std::optional<std::string>>{std::nullopt, "x", "", "x", "y"}),
+            (std::vector<std::string>{"x", "y"}));
+}
+
+}  // namespace
+}  // namespace ombrivel

@@ -1,0 +1,149 @@
+#include "core/text/ocr_repair.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text/js_regex.h"
+#include "core/text/ocr_repair_table.h"
+
+namespace ombrivel {
+namespace {
+
+TEST(OcrRepairTable, EveryRowCompiles) {
+  // A row that fails to compile silently never matches; catch it here.
+  EXPECT_EQ(ocrRepairRows().size(), 97u);
+  EXPECT_EQ(accentRestorationRows().size(), 28u);
+  for (const TextRepairRow& row : ocrRepairRows()) {
+    JsRegex re(row.pattern, "gi");
+    EXPECT_TRUE(re.valid()) << row.pattern << ": " << re.error();
+  }
+}
+
+TEST(RepairOcrText, RepairsInTableOrder) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      // The colon post-step only restores "motif : " for the singular word.
+      {"La C D A P H a decide un reiet ; rnotif:retentissernent", "La CDAPH a décidé un rejet; motifs: retentissement"},
+      {"MOTIF:refus", "motif : refus"},
+      {"PIECE À VÉRIFIER:certificat", "pièce à vérifier : certificat"},  // accented capitals fold
+      {"piece a verifier : bilan", "pièce à vérifier : bilan"},
+      // Row 96 also splits numbers.
+      {"12.05.2024", "12. 05. 2024"},
+      // Replacements are written as the table spells them, whatever the source case.
+      {"m d p h et r q t h", "MDPH et RQTH"},
+      {"ELECTROMYOGRAMME", "électromyogramme"},
+      {"neur0ntin et lyr1ca", "Neurontin et Lyrica"},
+      // Prefix rows repair the start of longer words, then later rows run on the result.
+      {"rnarcher rnobilite rnedecin", "marcher mobilité médecin"},
+      {"cornplementaires", "complémentaires"},
+      {"rnarch e", "marche"},
+      {"neuropathie   axonale sensitivo motrice severe", "neuropathie axonale sensitivo-motrice sévère"},
+      // \b is ASCII: "caf" before an accented letter is still a whole word.
+      {"un café", "un CAFé"},
+      // White space collapsed and trimmed.
+      {"  a\n\n\u00A0b  ", "a b"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(repairOcrText(c.input), c.expected) << c.input;
+}
+
+TEST(LooksOcrDamaged, SpacedLettersMisreadingsAndFoldedWords) {
+  struct Case {
+    const char* text;
+    bool expected;
+  } cases[] = {
+      {"Maison départementale M D P H", true},
+      {"Maison départementale MDPH", false},
+      {"il y a un délai", false},  // three single letters, but the third is not alone
+      {"c'est a b c", true},
+      {"Délai de 2 RNOIS", true},
+      {"Notification de REIET", true},
+      {"Rec0urs possible", true},
+      {"justificatils", true},
+      {"Décision de rejet, recours possible", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(looksOcrDamaged(c.text), c.expected) << c.text;
+}
+
+std::string filler(std::size_t units) { return std::string(units, 'x'); }
+
+DossierDocument withOcrText(const std::string& text) {
+  DossierDocument d;
+  d.ocrText = text;
+  return d;
+}
+
+TEST(SelectOcrExcerpt, StartsAtTheHeaderNearestBeforeTheAnchor) {
+  // No anchor: from the start, 520 characters.
+  std::string plain = filler(600);
+  EXPECT_EQ(selectOcrExcerpt(withOcrText(plain)), filler(520));
+
+  // "MDPH" at 300, "rnois" at 500: the header within 240 characters wins.
+  std::string text = filler(299) + " MDPH " + filler(194) + " rnois " + filler(400);
+  ASSERT_EQ(text.find("MDPH"), 300u);
+  ASSERT_EQ(text.find("rnois"), 500u);
+  std::string excerpt = selectOcrExcerpt(withOcrText(text));
+  EXPECT_EQ(excerpt.substr(0, 4), "MDPH");
+  EXPECT_EQ(excerpt.size(), 520u);
+
+  // A header more than 240 characters back is ignored: start 160 before the anchor.
+  std::string far = "MDPH " + filler(295) + " rnois " + filler(400);
+  ASSERT_EQ(far.find("rnois"), 301u);
+  EXPECT_EQ(selectOcrExcerpt(withOcrText(far)), filler(159) + " rnois " + filler(354));
+
+  // Without mis-read words, "refus" anchors.
+  std::string refusal = filler(300) + " refus";
+  EXPECT_EQ(selectOcrExcerpt(withOcrText(refusal)), filler(159) + " refus");
+}
+
+TEST(SelectOcrExcerpt, CountsUtf16UnitsAndAvoidsSplittingCharacters) {
+  // 150 emoji = 300 UTF-16 units before the anchor: start 140 units = emoji 70.
+  std::string emoji;
+  for (int i = 0; i < 150; ++i) emoji += "\U0001F4C4";
+  std::string excerpt = selectOcrExcerpt(withOcrText(emoji + "rnois"));
+  std::string expected;
+  for (int i = 0; i < 80; ++i) expected += "\U0001F4C4";
+  EXPECT_EQ(excerpt, expected + "rnois");
+}
+
+TEST(SelectOcrExcerpt, FallsBackToNotesThenActionsAndCutsPacketHeadings) {
+  DossierDocument notesOnly;
+  notesOnly.notes = {"Courrier", "de la  CAF"};
+  notesOnly.suggestedActions = {"ignoré"};
+  EXPECT_EQ(selectOcrExcerpt(notesOnly), "Courrier de la CAF");
+
+  DossierDocument actionsOnly;
+  actionsOnly.suggestedActions = {"Relire", "le refus"};
+  EXPECT_EQ(selectOcrExcerpt(actionsOnly), "Relire le refus");
+
+  EXPECT_EQ(selectOcrExcerpt(DossierDocument{}), "");
+  EXPECT_EQ(selectOcrExcerpt(withOcrText(" \n ")), "");
+
+  // A heading before position 90 stays; the first one after 90 cuts.
+  std::string early = " - Pieces / points " + filler(100);
+  std::string packet = "Début" + early + " Données reçues la suite";
+  std::string cut = selectOcrExcerpt(withOcrText(packet));
+  EXPECT_EQ(cut, "Début" + early);
+  std::string late = filler(95) + " Resume d'import mobile " + filler(10);
+  EXPECT_EQ(selectOcrExcerpt(withOcrText(late)), filler(95));
+}
+
+TEST(RestoreAccents, WholeWordsInLowerCase) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"Decision a verifier apres depot", "décision à vérifier après dépôt"},
+      {"Quotidienne", "quotidienne"},
+      {"PIECES ET DELAIS", "pièces ET délais"},
+      {"decisions medicale reelle", "decisions medicale reelle"},  // not whole words
+      {"accompagnees, accompagnee", "accompagnées, accompagnée"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(restoreAccents(c.input), c.expected) << c.input;
+}
+
+}  // namespace
+}  // namespace ombrivel
