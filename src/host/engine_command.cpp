@@ -16,6 +16,7 @@ void registerVaultEngines(EngineRegistry& r);
 void registerTextEngines(EngineRegistry& r);
 void registerAnalysisEngines(EngineRegistry& r);
 void registerKnowledgeEngines(EngineRegistry& r);
+void registerIntakeEngines(EngineRegistry& r);
 
 EngineRegistry buildEngineRegistry() {
   EngineRegistry r;
@@ -27,6 +28,7 @@ EngineRegistry buildEngineRegistry() {
   registerTextEngines(r);
   registerAnalysisEngines(r);
   registerKnowledgeEngines(r);
+  registerIntakeEngines(r);
   return r;
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+// A French OCR engine kept loaded for one import batch. Loading the French LSTM
+// model costs far more than recognising a letter, so a batch of images pays it once:
+// the model is loaded at the first image and released when the session ends.
+//
+// One session serves one batch; its calls are serialised by a lock, so it may be
+// handed to the worker thread that reads the batch. Create a new session per batch
+// rather than keeping one for the life of the program (the model holds ~100 MB).
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace ombrivel {
+
+struct OcrOutcome {
+  bool ok = false;
+  std::string text;   // UTF-8 as recognised (untrimmed); empty when nothing was found
+  std::string error;  // French reason when !ok
+};
+
+// $TESSDATA_PREFIX when set, else the distribution's tessdata folder.
+std::string defaultTessdataPath();
+
+class OcrSession {
+ public:
+  explicit OcrSession(std::string tessdataPath = defaultTessdataPath());
+  ~OcrSession();
+  OcrSession(const OcrSession&) = delete;
+  OcrSession& operator=(const OcrSession&) = delete;
+
+  // Recognises one encoded image (PNG, JPEG, WebP, BMP, TIFF…) with the French data,
+  // LSTM engine only, automatic page layout. Never throws: undecodable, oversized
+  // images and a missing model give !ok with a French reason.
+  OcrOutcome recognize(const std::string& imageBytes);
+
+  // Frees the model now; a later image loads it again.
+  void release();
+
+  // How many times the model was loaded in this session (one per batch is the aim).
+  int modelLoads() const;
+
+ private:
+  bool ensureLoaded(std::string& error);
+
+  mutable std::mutex mutex_;
+  std::string tessdataPath_;
+  std::unique_ptr<tesseract::TessBaseAPI> api_;
+  int modelLoads_ = 0;
+};
+
+}  // namespace ombrivel
