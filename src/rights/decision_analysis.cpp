@@ -1,0 +1,79 @@
+#include "rights/decision_analysis.h"
+
+#include <algorithm>
+
+#include "rights/findings.h"
+#include "rights/rights_text.h"
+
+namespace ombrivel {
+namespace {
+
+template <typename T>
+Json listJson(const std::vector<T>& items) {
+  Json out = Json::array();
+  for (const auto& item : items) out.push_back(toJson(item));
+  return out;
+}
+
+std::string summaryFor(const std::vector<DecisionWarning>& warnings) {
+  bool c005 = false, high = false;
+  for (const auto& w : warnings) {
+    if (w.id == "C005") c005 = true;
+    if (w.severity == "high") high = true;
+  }
+  if (c005)
+    return "Décisions mixtes : accords CMI/RQTH et refus AAH/PCH. Signal de vigilance, pas contradiction automatique.";
+  if (high) return "Décision partiellement cohérente, avec contradictions potentielles à étudier.";
+  if (!warnings.empty()) return "Décision à relire : certains points nécessitent une vérification.";
+  return "Aucune incohérence forte détectée automatiquement, sous réserve de relecture humaine.";
+}
+
+}  // namespace
+
+Json toJson(const DecisionAnalysis& a) {
+  Json j = Json::object();
+  j["summary"] = a.summary;
+  j["confidence"] = a.confidence;
+  j["detectedLimitations"] = toJson(a.detectedLimitations);
+  j["detectedMedicalEvidence"] = toJson(a.detectedMedicalEvidence);
+  j["decisions"] = toJson(a.decisions);
+  j["warnings"] = listJson(a.warnings);
+  j["recourseScores"] = listJson(a.recourseScores);
+  j["prudentReading"] = toJson(a.prudentReading);
+  j["decisionSignals"] = toJson(a.decisionSignals);
+  j["simulatedReasoning"] = listJson(a.simulatedReasoning);
+  j["guardrails"] = toJson(a.guardrails);
+  return j;
+}
+
+DecisionAnalysis analyzeDecisions(const std::vector<DossierDocument>& documents) {
+  const RightsText text(rightsDossierText(documents));
+  DecisionAnalysis a;
+  a.detectedLimitations = detectLimitations(text);
+  a.detectedMedicalEvidence = detectMedicalEvidence(text);
+  a.decisions = detectAidDecisions(text);
+  a.warnings = detectDecisionContradictions(text, a.detectedLimitations, a.decisions);
+  a.decisionSignals = readDecisionSignals(text, a.decisions);
+  for (const auto& d : a.decisions)
+    if (auto s = scoreAppealRelevance(d, a.detectedLimitations, a.detectedMedicalEvidence, a.warnings))
+      a.recourseScores.push_back(std::move(*s));
+  std::stable_sort(a.recourseScores.begin(), a.recourseScores.end(),
+                   [](const RecourseScore& x, const RecourseScore& y) { return x.score > y.score; });
+  a.confidence = confidenceLevel(static_cast<long>(a.decisions.size() + a.detectedLimitations.size() +
+                                                   a.detectedMedicalEvidence.size()));
+  a.summary = summaryFor(a.warnings);
+  a.prudentReading = buildPrudentReading(documents, a.decisions, a.detectedLimitations, a.detectedMedicalEvidence,
+                                         a.warnings, a.recourseScores, a.decisionSignals);
+  a.simulatedReasoning = simulateReasoning(a.decisions, a.detectedLimitations, a.detectedMedicalEvidence);
+  a.guardrails = {
+      "Analyse locale expérimentale : elle aide à comprendre, pas à décider.",
+      "Aucune promesse d'accord, de taux, d'aide ou de recours gagnant.",
+      "Toujours vérifier la notification MDPH/CDAPH officielle et les délais.",
+      "AAH, PCH, CMI et RQTH obéissent à des critères différents : un accord sur une aide ne garantit pas l'accord "
+      "d'une autre.",
+      "Demander conseil à un professionnel compétent si une décision est contestée.",
+  };
+  return a;
+}
+
+}  // namespace ombrivel

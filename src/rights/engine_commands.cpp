@@ -1,0 +1,73 @@
+// The rights engine's functions as `ombrivel engine NAME` commands.
+#include "core/engine_registry.h"
+#include "core/records.h"
+#include "rights/aid_decisions.h"
+#include "rights/decision_analysis.h"
+#include "rights/decision_signals.h"
+#include "rights/findings.h"
+#include "rights/pre_evaluation.h"
+#include "rights/rights_text.h"
+
+namespace ombrivel {
+namespace {
+
+std::vector<DossierDocument> documentsArg(const Json& a) {
+  const Json& list = requireArg(a, "documents");
+  if (!list.is_array()) throw EngineInputError("argument liste attendu : documents");
+  return documentsFromJson(list);
+}
+
+const Json& listArg(const Json& a, const char* name) {
+  const Json& list = requireArg(a, name);
+  if (!list.is_array()) throw EngineInputError(std::string("argument liste attendu : ") + name);
+  return list;
+}
+
+// Only what the signals read: the aid, its label, its status and whether a reason was read.
+AidDecision decisionFromJson(const Json& j) {
+  AidDecision d;
+  d.aid = jsonText(j, "aid");
+  d.label = jsonText(j, "label");
+  d.requested = jsonBool(j, "requested");
+  d.status = jsonText(j, "status");
+  d.officialReasonKnown = jsonBool(j, "officialReasonKnown");
+  d.explanation = jsonText(j, "explanation");
+  d.confidence = jsonText(j, "confidence");
+  for (const auto& e : jsonList(j, "evidence"))
+    if (e.is_string()) d.evidence.push_back(e.get<std::string>());
+  return d;
+}
+
+}  // namespace
+
+void registerRightsEngines(EngineRegistry& r) {
+  r.add("rightsDossierText", [](const Json& a) { return Json(rightsDossierText(documentsArg(a))); });
+  r.add("analyzeDecisions", [](const Json& a) { return toJson(analyzeDecisions(documentsArg(a))); });
+  r.add("detectAidDecisions",
+        [](const Json& a) { return toJson(detectAidDecisions(RightsText(requireText(a, "text")))); });
+  r.add("detectLimitations",
+        [](const Json& a) { return toJson(detectLimitations(RightsText(requireText(a, "text")))); });
+  r.add("detectMedicalEvidence",
+        [](const Json& a) { return toJson(detectMedicalEvidence(RightsText(requireText(a, "text")))); });
+  r.add("readDecisionSignals", [](const Json& a) {
+    RightsText text(requireText(a, "text"));
+    std::vector<AidDecision> decisions;
+    for (const auto& d : listArg(a, "decisions"))
+      if (d.is_object()) decisions.push_back(decisionFromJson(d));
+    return toJson(readDecisionSignals(text, decisions));
+  });
+  r.add("preEvaluateRights", [](const Json& a) {
+    const Json& vaultJson = requireArg(a, "vault");
+    if (!vaultJson.is_object()) throw EngineInputError("argument objet attendu : vault");
+    // The points to treat come from the dossier score; until the dossier assessment
+    // is part of the engines, the caller passes that score.
+    const Json& score = requireArg(a, "dossierScore");
+    if (!score.is_object()) throw EngineInputError("argument objet attendu : dossierScore");
+    std::vector<std::string> missing;
+    for (const auto& m : jsonList(score, "missing"))
+      if (m.is_string()) missing.push_back(m.get<std::string>());
+    return toJson(preEvaluateRights(vaultFromJson(vaultJson), missing));
+  });
+}
+
+}  // namespace ombrivel

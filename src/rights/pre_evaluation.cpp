@@ -1,0 +1,105 @@
+#include "rights/pre_evaluation.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/text/fold.h"
+#include "rights/pre_evaluation_table.h"
+
+namespace ombrivel {
+namespace {
+
+constexpr std::size_t kMaxItems = 6;
+constexpr std::size_t kIncompleteNeedsPoints = 3;
+constexpr std::size_t kIncompleteBelowItems = 5;
+constexpr std::size_t kPointsShown = 4;
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? " " : "") + parts[i];
+  return out;
+}
+
+std::string preEvaluationText(const Vault& vault) {
+  std::string text;
+  for (std::size_t i = 0; i < vault.documents.size(); ++i) {
+    const DossierDocument& d = vault.documents[i];
+    if (i) text += " ";
+    text += d.name + " " + d.type + " " + d.organization + " " + joined(d.intents) + " " + joined(d.notes) + " " +
+            joined(d.suggestedActions) + " " + d.ocrText.value_or("");
+  }
+  return foldText(text);
+}
+
+RightsPreEvaluation itemFrom(const RightsFamilyTexts& t, const char* level) {
+  return {t.label, t.family, level, t.why, t.visibleRule, t.documents, t.nextAction, ""};
+}
+
+int levelRank(const std::string& level) { return level == "strong" ? 0 : level == "medium" ? 1 : 2; }
+
+std::string verdictFor(const std::string& level) {
+  if (level == "strong") return "à vérifier en priorité";
+  if (level == "medium") return "à documenter";
+  return "signal fragile";
+}
+
+}  // namespace
+
+Json toJson(const RightsPreEvaluation& p) {
+  Json j = Json::object();
+  j["label"] = p.label;
+  j["family"] = p.family;
+  j["level"] = p.level;
+  j["why"] = p.why;
+  j["visibleRule"] = p.visibleRule;
+  j["documents"] = toJson(p.documents);
+  j["nextAction"] = p.nextAction;
+  j["verdict"] = p.verdict;
+  return j;
+}
+
+Json toJson(const std::vector<RightsPreEvaluation>& items) {
+  Json out = Json::array();
+  for (const auto& item : items) out.push_back(toJson(item));
+  return out;
+}
+
+std::vector<RightsPreEvaluation> preEvaluateRights(const Vault& vault, const std::vector<std::string>& pointsToTreat) {
+  const std::string text = preEvaluationText(vault);
+  std::map<RightsSignal, bool> has;
+  for (const auto& row : rightsSignalTable()) has[row.signal] = mentionsAny(text, row.words, foldText);
+  const bool mdph = has[RightsSignal::Mdph], mobility = has[RightsSignal::Mobility],
+             autonomy = has[RightsSignal::Autonomy], work = has[RightsSignal::Work], cpam = has[RightsSignal::Cpam],
+             health = has[RightsSignal::Health], decision = has[RightsSignal::Decision],
+             housing = has[RightsSignal::Housing], retirement = has[RightsSignal::Retirement];
+
+  // Condition and strong condition of each family, in the order of the family table.
+  const bool conditions[][2] = {
+      {mdph || mobility || autonomy, mdph && (mobility || autonomy)},
+      {autonomy || mobility || housing, autonomy && mobility},
+      {mobility, mdph && mobility},
+      {cpam || health, cpam && health},
+      {work || retirement, work && (cpam || retirement)},
+      {decision, decision && (mdph || cpam)},
+  };
+  const auto& families = rightsFamilyTable();
+  std::vector<RightsPreEvaluation> items;
+  for (std::size_t i = 0; i < families.size(); ++i)
+    if (conditions[i][0]) items.push_back(itemFrom(families[i], conditions[i][1] ? "strong" : "medium"));
+
+  if (items.empty()) items.push_back(itemFrom(rightsFallbackTexts(), "weak"));
+  if (pointsToTreat.size() >= kIncompleteNeedsPoints && items.size() < kIncompleteBelowItems) {
+    RightsPreEvaluation incomplete = itemFrom(incompleteDossierTexts(), "medium");
+    incomplete.documents.assign(pointsToTreat.begin(),
+                                pointsToTreat.begin() + std::min(kPointsShown, pointsToTreat.size()));
+    items.push_back(std::move(incomplete));
+  }
+  for (auto& item : items) item.verdict = verdictFor(item.level);
+  std::stable_sort(items.begin(), items.end(), [](const RightsPreEvaluation& a, const RightsPreEvaluation& b) {
+    return levelRank(a.level) < levelRank(b.level);
+  });
+  if (items.size() > kMaxItems) items.resize(kMaxItems);
+  return items;
+}
+
+}  // namespace ombrivel

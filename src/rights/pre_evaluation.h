@@ -1,0 +1,34 @@
+#pragma once
+// "Pré-évaluation rapide des droits et aides à vérifier": from words found anywhere in
+// the dossier, at most six families of rights to look at, strongest first. It never
+// says a right is due; its strongest verdict is "à vérifier en priorité".
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/records.h"
+
+namespace ombrivel {
+
+struct RightsPreEvaluation {
+  std::string label;
+  std::string family;
+  std::string level;  // strong | medium | weak
+  std::string why;
+  std::string visibleRule;
+  std::vector<std::string> documents;
+  std::string nextAction;
+  std::string verdict;  // à vérifier en priorité | à documenter | signal fragile
+};
+
+Json toJson(const RightsPreEvaluation& p);
+Json toJson(const std::vector<RightsPreEvaluation>& items);
+
+// The vault's documents (every text field, joined with blanks and folded with
+// foldText) give nine keyword signals and up to six family items; a dossier without
+// any gives the single weak "Orientation générale" item. `pointsToTreat` is the
+// dossier score's `missing` list: with three or more of them and fewer than five items,
+// "Dossier incomplet à consolider" is added with the first four as its documents.
+std::vector<RightsPreEvaluation> preEvaluateRights(const Vault& vault, const std::vector<std::string>& pointsToTreat);
+
+}  // namespace ombrivel

@@ -1,0 +1,54 @@
+#pragma once
+// The dossier as the rights engine reads it: one text folded with
+// foldTextPunctuation, searched by plain substring tests.
+//
+// Positions, windows and distances count UTF-16 code units, as the rules were written
+// for JavaScript strings. To search fast with byte-wise string search while keeping
+// those positions, the text is mirrored into one byte per UTF-16 code unit: ASCII
+// units as themselves, other units as a placeholder byte. Every phrase the engine
+// looks for is ASCII once folded, and an ASCII phrase matches the mirror exactly
+// where it matches the UTF-16 text.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/records.h"
+
+namespace ombrivel {
+
+// Each document's name, type, organization, intents, notes and suggested actions
+// (lists joined with blanks) and ocrText, joined with line breaks; the documents
+// joined with two line breaks; the whole folded with foldTextPunctuation.
+std::string rightsDossierText(const std::vector<DossierDocument>& documents);
+
+class RightsText {
+ public:
+  static constexpr std::size_t npos = std::string::npos;
+
+  explicit RightsText(std::string folded);
+
+  const std::string& folded() const { return folded_; }
+  std::size_t length() const { return units_.size(); }  // UTF-16 code units
+  bool empty() const { return units_.empty(); }
+
+  // First occurrence of an ASCII phrase at or after `from`, or npos.
+  std::size_t find(std::string_view phrase, std::size_t from = 0) const;
+  // First occurrence lying wholly inside [begin, end), or npos.
+  std::size_t findWithin(std::string_view phrase, std::size_t begin, std::size_t end) const;
+  bool contains(std::string_view phrase) const { return find(phrase) != npos; }
+  bool containsAny(const std::vector<std::string>& phrases) const;
+  bool containsAnyWithin(const std::vector<std::string>& phrases, std::size_t begin, std::size_t end) const;
+
+  // Code-unit classes with JavaScript's regular-expression meaning.
+  bool isDigit(std::size_t i) const { return i < units_.size() && units_[i] >= '0' && units_[i] <= '9'; }
+  bool isSpace(std::size_t i) const;  // \s: ASCII and Unicode white space
+  bool isLowerAlnum(std::size_t i) const;  // [a-z0-9]
+  char unit(std::size_t i) const { return units_[i]; }  // ASCII, or a placeholder above 0x7F
+
+ private:
+  std::string folded_;
+  std::string units_;
+};
+
+}  // namespace ombrivel

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "core/engine_registry.h"
+#include "rights_fixtures.h"
+
+namespace ombrivel {
+void registerRightsEngines(EngineRegistry& r);
+namespace {
+
+Json run(const char* name, const Json& args) {
+  EngineRegistry r;
+  registerRightsEngines(r);
+  const EngineFunction* fn = r.find(name);
+  if (!fn) throw std::runtime_error(std::string("missing engine ") + name);
+  return (*fn)(args);
+}
+
+TEST(RightsEngineCommands, RecordsInRecordsOut) {
+  Json docs = Json::array({toJson(testing::textDocument("CMI stationnement : accordée. PCH : rejet."))});
+  Json analysis = run("analyzeDecisions", {{"documents", docs}});
+  ASSERT_EQ(analysis["decisions"].size(), 2u);
+  Json first = analysis["decisions"][0];
+  EXPECT_EQ(first["aid"], "PCH");
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : first.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"aid", "label", "requested", "status", "officialReasonKnown",
+                                            "explanation", "confidence", "evidence"}));
+
+  std::string text = run("rightsDossierText", {{"documents", docs}}).get<std::string>();
+  Json decisions = run("detectAidDecisions", {{"text", text}});
+  EXPECT_EQ(decisions, analysis["decisions"]);
+  Json signals = run("readDecisionSignals", {{"text", "taux 80 % recours"}, {"decisions", decisions}});
+  EXPECT_EQ(signals["incapacityRates"], Json::array({80}));
+  EXPECT_EQ(signals["missingOfficialReasons"], Json::array({"PCH"}));
+  EXPECT_EQ(run("detectLimitations", {{"text", "marche 150 m"}}).size(), 2u);
+  EXPECT_EQ(run("detectMedicalEvidence", {{"text", "emg"}}), Json::array({"EMG mentionné"}));
+
+  Json pre = run("preEvaluateRights",
+                 {{"vault", Json::object()}, {"dossierScore", {{"missing", Json::array({"a", "b", "c"})}}}});
+  ASSERT_EQ(pre.size(), 2u);
+  EXPECT_EQ(pre[0]["label"], "Dossier incomplet à consolider");
+}
+
+TEST(RightsEngineCommands, BadArgumentsAreRefused) {
+  struct Case {
+    const char* name;
+    Json args;
+  } cases[] = {
+      {"analyzeDecisions", Json::object()},
+      {"analyzeDecisions", {{"documents", "texte"}}},
+      {"detectAidDecisions", {{"text", 12}}},
+      {"readDecisionSignals", {{"text", "x"}, {"decisions", Json::object()}}},
+      {"preEvaluateRights", {{"vault", Json::array()}, {"dossierScore", Json::object()}}},
+      {"preEvaluateRights", {{"vault", Json::object()}}},
+  };
+  for (const auto& c : cases) EXPECT_THROW(run(c.name, c.args), EngineInputError) << c.name << " " << c.args.dump();
+  // Odd but well-formed records are read tolerantly.
+  EXPECT_NO_THROW(run("analyzeDecisions", {{"documents", Json::array({1, "x", Json::object()})}}));
+}
+
+}  // namespace
+}  // namespace ombrivel
