@@ -1,0 +1,228 @@
+#include "analysis/letter_reading.h"
+
+#include <algorithm>
+
+#include "analysis/letter_reading_table.h"
+#include "core/text/fold.h"
+#include "core/text/ocr_repair.h"
+
+namespace ombrivel {
+
+using namespace letter_reading;
+
+namespace {
+
+std::string joinBlank(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (!out.empty()) out += ' ';
+    out += p;
+  }
+  return out;
+}
+
+bool has(const std::string& folded, const Words& words) { return mentionsAny(folded, words, foldText); }
+
+// The three texts a document is read through, folded once.
+struct DocumentTexts {
+  std::string full;  // everything known of the document, OCR repair included
+  std::string kind;  // what names it: name, type, body, intents
+  std::string name;  // name, type, body only
+};
+
+DocumentTexts documentTexts(const DossierDocument& d) {
+  std::string ocr = d.ocrText.value_or("");
+  std::vector<std::string> full{d.name, d.type, d.organization, joinBlank(d.intents), joinBlank(d.notes),
+                                joinBlank(d.suggestedActions), ocr};
+  if (!ocr.empty()) full.push_back(repairOcrText(ocr));
+  return {foldText(joinBlank(full)), foldText(joinBlank({d.name, d.type, d.organization, joinBlank(d.intents)})),
+          foldText(joinBlank({d.name, d.type, d.organization}))};
+}
+
+struct Flags {
+  bool mdphContext, refusal, pieces, certificate, medicalReport, painQuestionnaire, recourse, decision,
+      certificateByName, decisionByName, dictation, cpamByName, cafByName, cpamText, cafText;
+};
+
+Flags documentFlags(const DossierDocument& d, const DocumentTexts& t) {
+  const FlagWords& w = flagWords();
+  std::string painText =
+      foldText(joinBlank({t.kind, d.ocrText.value_or(""), joinBlank(d.notes)}));
+  Flags f{};
+  f.mdphContext = has(t.full, w.mdphContext);
+  f.refusal = has(t.full, w.refusal);
+  f.pieces = has(t.full, w.pieces);
+  f.certificateByName = has(t.name, w.certificateName);
+  f.certificate = d.hasIntent("MEDICAL_CERTIFICATE") || f.certificateByName;
+  f.medicalReport = d.hasIntent("MEDICAL_REPORT") || has(t.kind, w.medicalReport);
+  f.painQuestionnaire = has(painText, w.painQuestionnaire);
+  f.recourse = has(t.full, w.recourse);
+  f.decision = d.hasIntent("REFUSAL_DECISION") || d.hasIntent("APPEAL_DEADLINE") || has(t.kind, w.decisionName);
+  f.decisionByName = has(t.name, w.decisionName);
+  f.dictation = has(t.name, w.dictationName);
+  f.cpamByName = has(t.name, w.cpamName);
+  f.cafByName = has(t.name, w.cafName);
+  f.cpamText = has(t.full, w.cpamText);
+  f.cafText = has(t.full, w.cafText);
+  return f;
+}
+
+LetterKind kindFromFlags(const Flags& f) {
+  if (f.dictation) return LetterKind::kStory;
+  if (f.cpamByName || (f.cpamText && !f.mdphContext && !f.certificate)) return LetterKind::kCpamLetter;
+  if (f.cafByName || (f.cafText && !f.mdphContext && !f.certificate)) return LetterKind::kCafLetter;
+  if (f.certificateByName && !f.decisionByName) return LetterKind::kCertificate;
+  if (f.painQuestionnaire) return LetterKind::kPainQuestionnaire;
+  if (f.mdphContext && f.refusal && f.decision) return LetterKind::kRefusal;
+  if (f.recourse) return LetterKind::kAppealDeadline;
+  if (f.certificate) return LetterKind::kCertificate;
+  if (f.medicalReport) return LetterKind::kMedicalReport;
+  if (f.cpamText) return LetterKind::kCpamLetter;
+  if (f.cafText) return LetterKind::kCafLetter;
+  if (f.pieces) return LetterKind::kPiecesRequest;
+  if (f.mdphContext && f.refusal) return LetterKind::kRefusal;
+  return LetterKind::kAdministrative;
+}
+
+DocumentExplanation kindExplanation(LetterKind kind, const DossierDocument& d, const std::string& full) {
+  const KindText& k = kindText(kind);
+  DocumentExplanation e;
+  e.sourceName = d.name;
+  e.title = k.title;
+  e.simpleMeaning = k.simpleMeaning;
+  e.why = k.why;
+  e.actions = k.actions;
+  e.guardrail = k.guardrail;
+  e.level = !k.warningWords.empty() && has(full, k.warningWords) ? "warning" : k.level;
+
+  if (kind == LetterKind::kRefusal && has(full, refusalMotive().words)) {
+    const RefusalMotive& m = refusalMotive();
+    e.why.insert(e.why.end(), m.why.begin(), m.why.end());
+    e.simpleMeaning = m.simpleMeaning;
+    e.actions.insert(e.actions.end() - 1, m.action);
+  }
+  for (const WhyAddition& a : k.additions)
+    if (has(full, a.words) != a.whenAbsent) e.why.push_back(a.text);
+
+  if (kind == LetterKind::kAdministrative) {
+    e.level = d.urgency == "urgent" ? "urgent" : d.urgency == "attention" ? "warning" : "info";
+    e.why = {"Type détecté : " + (d.type.empty() ? std::string("document à classer") : d.type) + ".",
+             "Organisme détecté : " + (d.organization.empty() ? std::string("à vérifier") : d.organization) + "."};
+  }
+  return e;
+}
+
+int levelRank(const std::string& level) {
+  if (level == "urgent") return 0;
+  if (level == "warning") return 1;
+  return 2;
+}
+
+}  // namespace
+
+LetterKind chooseLetterKind(const DossierDocument& document) {
+  DocumentTexts t = documentTexts(document);
+  return kindFromFlags(documentFlags(document, t));
+}
+
+std::vector<std::string> detectKeySignals(const DossierDocument& d) {
+  DocumentTexts t = documentTexts(d);
+  std::string text =
+      foldText(joinBlank({t.full, d.name, d.type, d.organization, joinBlank(d.intents), d.ocrText.value_or("")}));
+  std::vector<std::string> found;
+  for (const NamedWords& s : keySignalTable()) {
+    if (found.size() == 5) break;
+    if (has(text, s.words)) found.push_back(s.name);
+  }
+  return found;
+}
+
+std::string explanationDomain(const DocumentExplanation& e) {
+  std::string text = foldText(joinBlank({e.title, e.sourceName, e.simpleMeaning, joinBlank(e.why)}));
+  for (const NamedWords& d : domainTable())
+    if (has(text, d.words)) return d.name;
+  return "administratif";
+}
+
+void attachReading(DocumentExplanation& e, const DossierDocument& d) {
+  std::string excerpt = selectOcrExcerpt(d);
+  if (excerpt.empty()) return;
+  std::string repaired = repairOcrText(excerpt);
+  bool changed = foldText(excerpt) != foldText(repaired);
+  bool doubtful = changed || looksOcrDamaged(excerpt) || d.ocrStatus == "partial" ||
+                  d.readingQuality == "partial" || d.readingQuality == "uncertain";
+  e.sourceExcerpt = excerpt;
+  if (!doubtful) return;
+  e.normalizedReading = repaired;
+  e.readingConfidence = changed ? "prudente" : "bonne";
+}
+
+DocumentExplanation explainDocument(const DossierDocument& d) {
+  DocumentTexts t = documentTexts(d);
+  LetterKind kind = kindFromFlags(documentFlags(d, t));
+  DocumentExplanation e = kindExplanation(kind, d, t.full);
+  std::vector<std::string> signals = detectKeySignals(d);
+  if (!signals.empty()) e.keySignals = signals;
+  if (signals.size() >= 2) e.shortSynthesis = synthesisFor(explanationDomain(e));
+  attachReading(e, d);
+  return e;
+}
+
+std::vector<DocumentExplanation> pickDiverseExplanations(const std::vector<DocumentExplanation>& sorted,
+                                                         int count) {
+  std::vector<DocumentExplanation> picked;
+  if (count <= 0) return picked;
+  const std::size_t limit = static_cast<std::size_t>(count);
+  std::vector<std::string> domains;
+  domains.reserve(sorted.size());
+  for (const DocumentExplanation& e : sorted) domains.push_back(explanationDomain(e));
+  std::vector<bool> taken(sorted.size(), false);
+
+  for (const std::string& domain : domainPickOrder()) {
+    if (picked.size() >= limit) break;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      if (domains[i] != domain) continue;
+      taken[i] = true;
+      picked.push_back(sorted[i]);
+      break;
+    }
+  }
+  for (std::size_t i = 0; i < sorted.size() && picked.size() < limit; ++i)
+    if (!taken[i]) picked.push_back(sorted[i]);
+  return picked;
+}
+
+std::vector<DocumentExplanation> explainDocuments(const std::vector<DossierDocument>& documents, int count) {
+  std::vector<DocumentExplanation> all;
+  all.reserve(documents.size());
+  for (const DossierDocument& d : documents) all.push_back(explainDocument(d));
+  std::stable_sort(all.begin(), all.end(), [](const DocumentExplanation& a, const DocumentExplanation& b) {
+    return levelRank(a.level) < levelRank(b.level);
+  });
+  return pickDiverseExplanations(all, count);
+}
+
+Json toJson(const DocumentExplanation& e) {
+  Json j = Json::object();
+  j["sourceName"] = e.sourceName;
+  j["title"] = e.title;
+  j["simpleMeaning"] = e.simpleMeaning;
+  j["why"] = e.why;
+  j["actions"] = e.actions;
+  j["guardrail"] = e.guardrail;
+  j["level"] = e.level;
+  if (e.keySignals) j["keySignals"] = *e.keySignals;
+  if (e.shortSynthesis) j["shortSynthesis"] = *e.shortSynthesis;
+  if (e.sourceExcerpt) j["sourceExcerpt"] = *e.sourceExcerpt;
+  if (e.normalizedReading) j["normalizedReading"] = *e.normalizedReading;
+  if (e.readingConfidence) j["readingConfidence"] = *e.readingConfidence;
+  return j;
+}
+
+Json toJson(const std::vector<DocumentExplanation>& explanations) {
+  Json out = Json::array();
+  for (const DocumentExplanation& e : explanations) out.push_back(toJson(e));
+  return out;
+}
+
+}  // namespace ombrivel

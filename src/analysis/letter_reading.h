@@ -1,0 +1,81 @@
+#pragma once
+// "Explique-moi ce courrier": plain-French explanations of the difficult documents
+// of a dossier. Each document is given one of ten kinds (refusal, request for
+// pieces, appeal or deadline, CPAM letter, CAF letter, certificate, medical report,
+// pain questionnaire, phone dictation, administrative letter) by the first of
+// fourteen rules that applies, up to five key signals, a short synthesis, and, when
+// its text looks mis-read, a repaired reading beside the raw excerpt. The selection
+// then favours one explanation per domain so that a short list covers the dossier.
+//
+// Every test is a plain substring test on foldText (no word boundaries). Pure: the
+// result is recomputed at each drawing and never stored.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/records.h"
+
+namespace ombrivel {
+
+struct DocumentExplanation {
+  std::string sourceName;
+  std::string title;
+  std::string simpleMeaning;
+  std::vector<std::string> why;
+  std::vector<std::string> actions;
+  std::string guardrail;
+  std::string level;  // urgent | warning | info
+  std::optional<std::vector<std::string>> keySignals;  // only when one was found
+  std::optional<std::string> shortSynthesis;           // only with two signals or more
+  std::optional<std::string> sourceExcerpt;
+  std::optional<std::string> normalizedReading;
+  std::optional<std::string> readingConfidence;  // prudente | bonne, with normalizedReading
+};
+
+enum class LetterKind {
+  kRefusal,
+  kPiecesRequest,
+  kAppealDeadline,
+  kCpamLetter,
+  kCafLetter,
+  kCertificate,
+  kMedicalReport,
+  kPainQuestionnaire,
+  kStory,
+  kAdministrative,
+};
+
+// The kind chosen by the first of the fourteen rules that applies to the document.
+LetterKind chooseLetterKind(const DossierDocument& document);
+
+// The explanation of one document: its kind's texts, key signals, synthesis and
+// reading attachment.
+DocumentExplanation explainDocument(const DossierDocument& document);
+
+// The first five signals ("Refus / rejet", "Motif à relire"…) found in the document,
+// in table order.
+std::vector<std::string> detectKeySignals(const DossierDocument& document);
+
+// "cpam", "mdph", "caf", "recours", "certificat", "douleur", "examen",
+// "recit-mobile", "pieces" or "administratif", read from the explanation's own texts
+// (its file name included).
+std::string explanationDomain(const DocumentExplanation& explanation);
+
+// Adds the raw excerpt and, when the reading is doubtful, the repaired reading with
+// its confidence. An empty excerpt adds nothing.
+void attachReading(DocumentExplanation& explanation, const DossierDocument& document);
+
+// From explanations already sorted by level: one per domain in the fixed domain
+// order, then the rest in their order, up to `count`.
+std::vector<DocumentExplanation> pickDiverseExplanations(const std::vector<DocumentExplanation>& sorted,
+                                                         int count);
+
+// At most `count` explanations: urgent first, diverse domains first.
+std::vector<DocumentExplanation> explainDocuments(const std::vector<DossierDocument>& documents,
+                                                  int count = 4);
+
+Json toJson(const DocumentExplanation& e);
+Json toJson(const std::vector<DocumentExplanation>& explanations);
+
+}  // namespace ombrivel

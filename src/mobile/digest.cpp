@@ -1,0 +1,465 @@
+#include "mobile/digest.h"
+
+#include <algorithm>
+#include <ctime>
+#include <set>
+
+#include "core/clock.h"
+#include "core/records.h"
+#include "core/text/ocr_repair.h"
+#include "core/unicode.h"
+#include "mobile/digest_table.h"
+#include "mobile/mobile_text.h"
+#include "mobile/voice_signal.h"
+
+namespace ombrivel {
+
+using namespace mobile_digest;
+
+namespace {
+
+bool filled(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+void addUnique(std::vector<std::string>& list, const std::string& text) {
+  if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
+}
+
+std::vector<std::string> uniqueCapped(const std::vector<std::string>& texts, std::size_t cap) {
+  std::vector<std::string> out;
+  for (const std::string& t : texts) {
+    if (out.size() == cap) break;
+    addUnique(out, t);
+  }
+  return out;
+}
+
+std::string joinWith(const std::vector<std::string>& parts, const std::string& separator) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
+  return out;
+}
+
+const MobileFunctionalReality* functionalObject(const MobilePacket& p) {
+  if (p.functionalReality) return &*p.functionalReality;
+  if (p.voiceExtraction && p.voiceExtraction->functionalReality) return &*p.voiceExtraction->functionalReality;
+  return nullptr;
+}
+
+// "[ée]" in a fragment stands for either letter; expands every class into plain words.
+std::vector<std::string> expandFragment(const std::string& fragment) {
+  std::size_t open = fragment.find('[');
+  std::size_t close = open == std::string::npos ? std::string::npos : fragment.find(']', open);
+  if (close == std::string::npos) return {fragment};
+  std::u16string choices = toUtf16(fragment.substr(open + 1, close - open - 1));
+  std::vector<std::string> out;
+  for (char16_t c : choices)
+    for (const std::string& tail : expandFragment(fragment.substr(close + 1)))
+      out.push_back(fragment.substr(0, open) + toUtf8(std::u16string(1, c)) + tail);
+  return out;
+}
+
+const std::vector<std::vector<std::string>>& expandedRubricFragments() {
+  static const std::vector<std::vector<std::string>> kExpanded = [] {
+    std::vector<std::vector<std::string>> all;
+    for (const RubricRow& row : rubricTable()) {
+      std::vector<std::string> words;
+      for (const std::string& f : row.fragments)
+        for (const std::string& w : expandFragment(f)) words.push_back(w);
+      all.push_back(std::move(words));
+    }
+    return all;
+  }();
+  return kExpanded;
+}
+
+std::vector<std::string> candidateTexts(const MobilePacket& p) {
+  std::vector<std::string> raw;
+  auto add = [&raw](const std::optional<std::string>& s) {
+    if (s) raw.push_back(*s);
+  };
+  auto addAll = [&raw](const std::vector<std::string>& list) { raw.insert(raw.end(), list.begin(), list.end()); };
+  add(p.source);
+  if (p.metadata) {
+    addAll(p.metadata->tags.texts);
+    add(p.metadata->suspectedDocumentType);
+  }
+  if (p.voiceExtraction) {
+    add(p.voiceExtraction->rawText);
+    add(p.voiceExtraction->cleanedText);
+    addAll(p.voiceExtraction->tags.texts);
+    addAll(p.voiceExtraction->alertTexts.texts);
+  }
+  auto addDocument = [&](const MobileDocumentPart& d) {
+    add(d.name), add(d.type), add(d.organization), add(d.summary), add(d.text), add(d.ocrText);
+    addAll(d.tags.texts);
+  };
+  if (p.document) addDocument(*p.document);
+  for (const MobileDocumentPart& d : p.documents) addDocument(d);
+  auto addDictation = [&](const MobileDictationPart& d) {
+    add(d.raw), add(d.cleaned), add(d.text), add(d.context), add(d.traceability);
+  };
+  if (p.dictation) addDictation(*p.dictation);
+  for (const MobileDictationPart& d : p.dictations) addDictation(d);
+  addAll(mobileFunctionalLines(p));
+  for (const MobileVoiceSignal& s : mobileVoiceSignals(p)) raw.push_back(formatVoiceSignal(s));
+
+  std::vector<std::string> out;
+  for (const std::string& t : raw) {
+    std::string c = collapseSpaces(t);
+    if (!c.empty()) addUnique(out, c);
+  }
+  return out;
+}
+
+std::vector<std::string> rubricFallback(const std::string& key, const MobileFunctionalReality* f) {
+  std::vector<std::string> lines;
+  if (!f) return lines;
+  auto line = [&lines](const char* prefix, const std::optional<std::string>& value) {
+    if (value) lines.push_back(prefix + *value);
+  };
+  if (key == "mobility") {
+    line("Marcher : ", f->walking);
+    line("Mode de déplacement réel : ", f->realTransportMode);
+  } else if (key == "daily_autonomy") {
+    line("Courses : ", f->shopping);
+    line("Toilette / habillage : ", f->toiletingDressing);
+    line("Ménage / port de charges : ", f->homeTasks);
+  } else if (key == "transport") {
+    line("Transport : ", f->realTransportMode);
+  }
+  return lines;
+}
+
+std::vector<std::string> selectRubricItems(const std::vector<std::string>& texts) {
+  std::vector<std::string> items;
+  for (const std::string& t : texts) {
+    std::string s = collapseSpaces(restoreAccents(t));
+    std::size_t length = utf16Length(s);
+    if (length < 18) continue;
+    if (length > 520) s = jsTrim(utf16Prefix(s, 517)) + "...";
+    addUnique(items, s);
+  }
+  // Texts with a colon read as "label : value" and say more in less room: they go first.
+  std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+    bool ca = a.find(':') != std::string::npos, cb = b.find(':') != std::string::npos;
+    if (ca != cb) return ca;
+    return utf16Length(a) < utf16Length(b);
+  });
+  if (items.size() > 2) items.resize(2);
+  return items;
+}
+
+// createdAt in local time, French order: 12/06/2026 10:30:00. A text that is not a
+// date is shown as it was sent rather than as an unreadable placeholder.
+std::string packetDate(const std::string& createdAt) {
+  TimePoint t;
+  if (!parseIsoTime(createdAt, t)) return createdAt;
+  std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return createdAt;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
+                local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+  return buf;
+}
+
+std::string documentLine(const std::string& name, const MobileDocumentPart& d) {
+  std::int64_t size = d.size ? static_cast<std::int64_t>(*d.size) : 0;
+  return name + " (" + (filled(d.mimeType) ? *d.mimeType : std::string("type non précisé")) + ", " +
+         formatByteSize(size) + ")";
+}
+
+void writeList(std::vector<std::string>& lines, const SummarySection& section, const std::vector<std::string>& items) {
+  lines.push_back(section.heading);
+  if (items.empty()) lines.push_back(std::string("- ") + section.emptyItem);
+  for (const std::string& item : items) lines.push_back("- " + item);
+}
+
+std::string dictationFieldsSection(const std::vector<MobileDossierRubric>& rubrics) {
+  if (rubrics.empty()) return "";
+  std::vector<std::string> lines{kDictationFieldsHeading, "", kDictationFieldsNotice, ""};
+  for (const MobileDossierRubric& r : rubrics) lines.push_back("- " + rubricLine(r));
+  return joinWith(lines, "\n");
+}
+
+std::string functionalSection(const std::vector<std::string>& functional,
+                              const std::vector<MobileVoiceSignal>& signals) {
+  if (functional.empty()) return "";
+  std::vector<std::string> lines{kFunctionalHeading, "", kFunctionalNotice, ""};
+  for (const std::string& l : functional) lines.push_back("- " + l);
+  if (!signals.empty()) {
+    lines.push_back("");
+    lines.push_back(kSignalsSection.heading);
+    for (const MobileVoiceSignal& s : signals) lines.push_back("- " + formatVoiceSignal(s));
+  }
+  return joinWith(lines, "\n");
+}
+
+std::string coherenceSection(const std::vector<MobileCoherenceFinding>& findings) {
+  if (findings.empty()) return "";
+  std::vector<std::string> lines{kCoherenceHeading, "", kCoherenceNotice, ""};
+  for (const MobileCoherenceFinding& f : findings) {
+    lines.push_back("- " + f.title);
+    lines.push_back("  Niveau : " + coherenceLevelLabel(f.level));
+    if (!f.message.empty()) lines.push_back("  Message : " + f.message);
+    if (!f.sourceDocument.empty()) lines.push_back("  Source : " + f.sourceDocument);
+    if (!f.sourceExcerpt.empty()) lines.push_back("  Extrait : " + f.sourceExcerpt);
+  }
+  return joinWith(lines, "\n");
+}
+
+}  // namespace
+
+std::string mobileReadableText(const MobilePacket& p) {
+  std::vector<const std::optional<std::string>*> firstChoices;
+  if (p.document) firstChoices.insert(firstChoices.end(), {&p.document->ocrText, &p.document->text, &p.document->summary});
+  if (p.voiceExtraction) firstChoices.push_back(&p.voiceExtraction->cleanedText);
+  if (p.dictation) firstChoices.insert(firstChoices.end(), {&p.dictation->cleaned, &p.dictation->text, &p.dictation->raw});
+  for (const auto* choice : firstChoices) {
+    if (!filled(*choice)) continue;
+    std::string t = jsTrim(**choice);
+    if (!t.empty()) return t;
+    break;
+  }
+  std::vector<std::string> parts;
+  auto add = [&parts](const std::optional<std::string>& s) {
+    if (s && !isBlank(*s)) parts.push_back(*s);
+  };
+  for (const MobileDocumentPart& d : p.documents) add(d.ocrText), add(d.text), add(d.summary);
+  for (const MobileDictationPart& d : p.dictations) add(d.cleaned), add(d.text), add(d.raw);
+  if (p.voiceExtraction) add(p.voiceExtraction->rawText);
+  return jsTrim(joinWith(parts, "\n\n"));
+}
+
+std::vector<MobileCoherenceFinding> mobileCoherenceFindings(const MobilePacket& p) {
+  const std::vector<MobileCoherenceFinding>* list = nullptr;
+  if (p.coherenceFindings) list = &*p.coherenceFindings;
+  else if (p.looseCoherenceFindings) list = &*p.looseCoherenceFindings;
+  else if (p.voiceExtraction && p.voiceExtraction->alerts) list = &*p.voiceExtraction->alerts;
+  if (!list) return {};
+  return {list->begin(), list->begin() + std::min<std::size_t>(list->size(), 6)};
+}
+
+std::string coherenceLevelLabel(const std::string& level) {
+  return level == "strong_contradiction" ? "contradiction forte" : "divergence légère";
+}
+
+std::vector<std::string> mobileFunctionalLines(const MobilePacket& p) {
+  const MobileFunctionalReality* f = functionalObject(p);
+  if (!f) return {};
+  std::vector<std::string> lines;
+  for (const std::string& l : f->summaryLines)
+    if (!isBlank(l)) lines.push_back(l);
+  if (lines.empty()) {
+    auto add = [&lines](const char* prefix, const std::optional<std::string>& value) {
+      if (value && !isBlank(*value)) lines.push_back(prefix + *value);
+    };
+    add("Marcher : ", f->walking);
+    add("Courses : ", f->shopping);
+    add("Toilette / habillage : ", f->toiletingDressing);
+    add("Ménage / port de charges : ", f->homeTasks);
+    add("Mode de déplacement réel : ", f->realTransportMode);
+  }
+  return uniqueCapped(lines, 8);
+}
+
+std::vector<MobileVoiceSignal> mobileVoiceSignals(const MobilePacket& p) {
+  const std::vector<MobileVoiceSignal>* list = nullptr;
+  if (p.voiceExtraction && p.voiceExtraction->confidenceSignals) list = &*p.voiceExtraction->confidenceSignals;
+  else if (const MobileFunctionalReality* f = functionalObject(p); f && f->confidenceSignals)
+    list = &*f->confidenceSignals;
+  if (!list) return {};
+  return {list->begin(), list->begin() + std::min<std::size_t>(list->size(), 8)};
+}
+
+std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& p) {
+  std::vector<std::string> candidates = candidateTexts(p);
+  std::vector<std::string> lowered;
+  lowered.reserve(candidates.size());
+  for (const std::string& c : candidates) lowered.push_back(lowerCase(c));
+  const MobileFunctionalReality* f = functionalObject(p);
+
+  std::vector<MobileDossierRubric> rubrics;
+  const auto& fragments = expandedRubricFragments();
+  for (std::size_t r = 0; r < rubricTable().size(); ++r) {
+    const RubricRow& row = rubricTable()[r];
+    std::vector<std::string> matching;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+      for (const std::string& fragment : fragments[r])
+        if (lowered[i].find(fragment) != std::string::npos) {
+          matching.push_back(candidates[i]);
+          break;
+        }
+    if (matching.empty()) matching = rubricFallback(row.key, f);
+    std::vector<std::string> items = selectRubricItems(matching);
+    if (!items.empty()) rubrics.push_back({row.key, row.label, std::move(items)});
+  }
+  return rubrics;
+}
+
+std::string rubricLine(const MobileDossierRubric& rubric) { return rubric.label + " : " + joinWith(rubric.items, " / "); }
+
+MobileImportDigest mobileImportDigest(const MobilePacket& p) {
+  const std::string t = mobileReadableText(p);
+  const auto findings = mobileCoherenceFindings(p);
+  const auto functional = mobileFunctionalLines(p);
+  const auto signals = mobileVoiceSignals(p);
+  const auto rubrics = mobileDossierRubrics(p);
+  const std::size_t D = p.dictations.size() + (p.dictation ? 1 : 0);
+  const std::size_t N = p.documents.size() + (p.document ? 1 : 0);
+  const bool dictated = isDictationTransfer(p) || p.dictation || D > 0;
+  const bool photo = p.document && p.document->mimeType && p.document->mimeType->rfind("image/", 0) == 0;
+  std::string documentName = p.document && filled(p.document->name) ? *p.document->name
+                             : dictated                             ? "Dictée mobile"
+                                                                    : "Document mobile sans nom";
+
+  MobileImportDigest d;
+  std::vector<std::string> received;
+  if (!rubrics.empty())
+    received.push_back(std::to_string(rubrics.size()) + " rubrique(s) dossier issue(s) de la dictée mobile");
+  received.push_back("Source : " + (filled(p.source) ? *p.source : std::string("Ombrivel Mobile")));
+  if (std::string v = mobilePacketVersion(p); !v.empty()) received.push_back("Version mobile : " + v);
+  if (filled(p.createdAt)) received.push_back("Date du paquet : " + packetDate(*p.createdAt));
+  if (p.metadata && filled(p.metadata->extractionEngine))
+    received.push_back("Moteur d'extraction : " + *p.metadata->extractionEngine);
+  if (p.metadata && filled(p.metadata->traceabilityLabel))
+    received.push_back("Traçabilité : " + *p.metadata->traceabilityLabel);
+  if (p.document) received.push_back((photo ? "Photo/document : " : "Document : ") + documentName);
+  if (N > 1) received.push_back(std::to_string(N) + " documents ou synthèses transmis");
+  if (dictated) received.push_back("Texte dicté ou note mobile transmis");
+  if (D > 1) received.push_back(std::to_string(D) + " dictées ou notes mobiles transmises");
+  if (!t.empty()) received.push_back("Texte exploitable : " + std::to_string(utf16Length(t)) + " caractères");
+  if (!functional.empty())
+    received.push_back(std::to_string(functional.size()) + " ligne(s) de réalité fonctionnelle");
+  if (!signals.empty()) received.push_back(std::to_string(signals.size()) + " signal(s) de dictée à confirmer");
+  if (!findings.empty())
+    received.push_back(std::to_string(findings.size()) + " alerte(s) de cohérence non bloquante(s)");
+  d.received = uniqueCapped(received, 10);
+
+  std::vector<std::string> missing;
+  if (rubrics.empty())
+    missing.push_back(
+        "Aucune rubrique dossier exploitable issue de la dictée : conserver le texte comme récit utilisateur à "
+        "relire.");
+  if (t.empty())
+    missing.push_back("Texte OCR ou dictée absent : à relire manuellement dans le document ou la photo source.");
+  if (photo && t.empty())
+    missing.push_back("Photo signalée, mais texte non exploitable automatiquement dans ce paquet.");
+  if (functional.empty())
+    missing.push_back(
+        "Réalité fonctionnelle non renseignée : marche, actes du quotidien, transport ou aide humaine à préciser si "
+        "utile.");
+  if (signals.empty())
+    missing.push_back("Aucun signal voix avec confiance : relire le texte transmis avant exploitation.");
+  if (findings.empty())
+    missing.push_back(
+        "Aucune alerte de cohérence transmise par le mobile : une relecture humaine reste nécessaire.");
+  d.missing = uniqueCapped(missing, 8);
+
+  if (p.document) d.documents.push_back(documentLine(documentName, *p.document));
+  for (const MobileDocumentPart& doc : p.documents)
+    d.documents.push_back(documentLine(filled(doc.name) ? *doc.name : "Document mobile", doc));
+
+  for (const MobileCoherenceFinding& f : findings) d.alerts.push_back(f.title + " - " + coherenceLevelLabel(f.level));
+  for (const MobileVoiceSignal& s : signals) d.voiceSignals.push_back(formatVoiceSignal(s));
+  for (const MobileDossierRubric& r : rubrics) d.dossierFields.push_back(rubricLine(r));
+
+  auto dictationLine = [&d](const MobileDictationPart& x) {
+    for (const auto* s : {&x.cleaned, &x.text, &x.raw})
+      if (filled(*s)) {
+        if (!isBlank(**s)) d.dictationLines.push_back(**s);
+        return;
+      }
+  };
+  if (p.dictation) dictationLine(*p.dictation);
+  for (const MobileDictationPart& x : p.dictations) dictationLine(x);
+  if (p.voiceExtraction && filled(p.voiceExtraction->cleanedText) && !isBlank(*p.voiceExtraction->cleanedText))
+    d.dictationLines.push_back(*p.voiceExtraction->cleanedText);
+  return d;
+}
+
+std::string mobileImportSummaryText(const MobileImportDigest& d) {
+  std::vector<std::string> lines{kSummaryHeading, ""};
+  writeList(lines, kReceivedSection, d.received);
+  lines.push_back("");
+  writeList(lines, kMissingSection, d.missing);
+  lines.push_back("");
+  writeList(lines, kDocumentsSection, d.documents);
+  lines.push_back("");
+  writeList(lines, kDictationSection, d.dictationLines);
+  lines.push_back("");
+  writeList(lines, kSignalsSection, d.voiceSignals);
+  lines.push_back("");
+  writeList(lines, kRubricsSection, d.dossierFields);
+  lines.push_back("");
+  writeList(lines, kAlertsSection, d.alerts);
+  return joinWith(lines, "\n");
+}
+
+std::string composeMobileText(const MobilePacket& p) {
+  const std::string t = mobileReadableText(p);
+  const bool dictationTransfer = isDictationTransfer(p);
+  std::vector<std::string> blocks;
+  if (!dictationTransfer && !t.empty()) blocks.push_back(std::string(kDocumentSourceHeading) + "\n\n" + t);
+  blocks.push_back(mobileImportSummaryText(mobileImportDigest(p)));
+  blocks.push_back(dictationFieldsSection(mobileDossierRubrics(p)));
+  if (p.document && p.document->tags.isList && !p.document->tags.texts.empty())
+    blocks.push_back(std::string(kDocumentTagsHeading) + "\n\n" + joinWith(p.document->tags.texts, ", "));
+  if (dictationTransfer && !t.empty()) blocks.push_back(std::string(kDictationSourceHeading) + "\n\n" + t);
+  blocks.push_back(functionalSection(mobileFunctionalLines(p), mobileVoiceSignals(p)));
+  blocks.push_back(coherenceSection(mobileCoherenceFindings(p)));
+
+  std::vector<std::string> kept;
+  for (std::string& b : blocks)
+    if (!b.empty()) kept.push_back(std::move(b));
+  return joinWith(kept, "\n\n");
+}
+
+MobileReviewNotes mobileReviewNotes(const MobilePacket& p) {
+  MobileReviewNotes n;
+  if (!mobileFunctionalLines(p).empty()) {
+    n.functionalNotes = {"Réalité fonctionnelle mobile importée : à relire avant export ou partage"};
+    n.functionalActions = {"Relire les éléments fonctionnels mobiles avec la personne",
+                           "Vérifier marche, courses, toilette/habillage, ménage et modes de déplacement réels"};
+  }
+  if (std::size_t f = mobileCoherenceFindings(p).size(); f > 0) {
+    n.coherenceNotes = {std::to_string(f) + " alerte(s) de cohérence mobile à relire",
+                        "Alertes non bloquantes : corriger, justifier ou ignorer selon relecture humaine"};
+    n.coherenceActions = {"Relire les alertes de cohérence transmises par le mobile",
+                          "Comparer les points mobiles avec les pièces du coffre avant export"};
+  }
+  return n;
+}
+
+Json toJson(const MobileImportDigest& d) {
+  Json j = Json::object();
+  j["received"] = d.received;
+  j["missing"] = d.missing;
+  j["documents"] = d.documents;
+  j["alerts"] = d.alerts;
+  j["voiceSignals"] = d.voiceSignals;
+  j["dossierFields"] = d.dossierFields;
+  j["dictationLines"] = d.dictationLines;
+  return j;
+}
+
+Json toJson(const MobileCoherenceFinding& f) {
+  Json j = Json::object();
+  j["id"] = f.id;
+  j["level"] = f.level;
+  j["title"] = f.title;
+  j["message"] = f.message;
+  j["sourceDocument"] = f.sourceDocument;
+  j["sourceExcerpt"] = f.sourceExcerpt;
+  return j;
+}
+
+Json toJson(const MobileDossierRubric& r) {
+  Json j = Json::object();
+  j["key"] = r.key;
+  j["label"] = r.label;
+  j["items"] = r.items;
+  return j;
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,194 @@
+#include "mobile/mobile_readers.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/text/fold.h"
+#include "core/text/js_regex.h"
+#include "core/text/ocr_repair.h"
+#include "core/unicode.h"
+#include "mobile/digest_table.h"
+#include "mobile/mobile_text.h"
+
+namespace ombrivel {
+
+using namespace mobile_digest;
+
+namespace {
+
+constexpr std::size_t kMaxSectionItems = 8;
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool startsWithItem(const std::string& line) { return line.size() >= 2 && line[0] == '-' && line[1] == ' '; }
+
+bool ocrMentionsAny(const DossierDocument& d, const std::vector<std::string>& parts) {
+  if (!d.ocrText) return false;
+  std::string lowered = lowerCase(*d.ocrText);
+  for (const std::string& p : parts)
+    if (lowered.find(lowerCase(p)) != std::string::npos) return true;
+  return false;
+}
+
+void append(std::vector<std::string>& to, const std::vector<std::string>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+
+}  // namespace
+
+std::vector<std::string> readMobileSection(const DossierDocument& document, const std::string& heading) {
+  std::vector<std::string> items;
+  if (!document.ocrText) return items;
+  const std::string wanted = lowerCase(jsTrim(heading));
+  std::vector<std::string> lines = splitLines(*document.ocrText);
+  std::size_t i = 0;
+  while (i < lines.size() && lowerCase(jsTrim(lines[i])) != wanted) ++i;
+  if (i == lines.size()) return items;
+  for (++i; i < lines.size() && items.size() < kMaxSectionItems; ++i) {
+    std::string line = jsTrim(lines[i]);
+    if (startsWithItem(line)) {
+      items.push_back(line.substr(2));
+    } else if (!items.empty()) {
+      break;  // the first blank or plain line after the items closes the section
+    }
+  }
+  return items;
+}
+
+bool isMobileDocument(const DossierDocument& d) {
+  for (const char* intent : {"MOBILE_DOCUMENT_TRANSFER", "MOBILE_DICTATION_TO_DESKTOP", "MOBILE_FUNCTIONAL_REALITY",
+                             "MOBILE_COHERENCE_ALERTS"})
+    if (d.hasIntent(intent)) return true;
+  return std::any_of(d.notes.begin(), d.notes.end(),
+                     [](const std::string& n) { return n.find("Mobile vers Logiciel") != std::string::npos; });
+}
+
+std::vector<MobileSection> mobileSections(const DossierDocument& d) {
+  std::vector<std::string> signals = readMobileSection(d, kSignalsSection.heading);
+  append(signals, readMobileSection(d, kStructuredSignalsHeading));
+  std::vector<MobileSection> sections{
+      {kDictationFieldsHeading, readMobileSection(d, kDictationFieldsHeading)},
+      {kRubricsSection.heading, readMobileSection(d, kRubricsSection.heading)},
+      {kReceivedSection.heading, readMobileSection(d, kReceivedSection.heading)},
+      {kMissingSection.heading, readMobileSection(d, kMissingSection.heading)},
+      {kDocumentsSection.heading, readMobileSection(d, kDocumentsSection.heading)},
+      {kDictationSection.heading, readMobileSection(d, kDictationSection.heading)},
+      {kSignalsSection.heading, signals},
+      {"Réalité fonctionnelle", readMobileSection(d, kFunctionalHeading)},
+      {"Alertes de cohérence", readMobileSection(d, kAlertsSection.heading)},
+  };
+  std::erase_if(sections, [](const MobileSection& s) { return s.items.empty(); });
+  return sections;
+}
+
+std::vector<DictationField> dictationDossierFields(const std::vector<DossierDocument>& documents) {
+  std::vector<DictationField> fields;
+  std::set<std::string> seen;
+  for (const DossierDocument& d : documents) {
+    if (!d.hasIntent("MOBILE_VOICE_DOSSIER_FIELDS") &&
+        !ocrMentionsAny(d, {kDictationFieldsHeading, kRubricsSection.heading}))
+      continue;
+    std::vector<std::string> items = readMobileSection(d, kDictationFieldsHeading);
+    append(items, readMobileSection(d, kRubricsSection.heading));
+    for (const std::string& item : items) {
+      std::size_t colon = item.find(':');
+      std::string label = colon == std::string::npos ? item : jsTrim(item.substr(0, colon));
+      std::string detail = colon == std::string::npos ? std::string() : jsTrim(item.substr(colon + 1));
+      if (label.empty()) label = "Signal mobile";
+      if (detail.empty()) detail = item;
+      DictationField f{restoreAccents(label), restoreAccents(detail)};
+      if (f.detail.empty()) continue;
+      if (!seen.insert(lowerCase(f.label) + '\n' + lowerCase(f.detail)).second) continue;
+      fields.push_back(std::move(f));
+      if (fields.size() == 9) return fields;
+    }
+  }
+  return fields;
+}
+
+std::vector<std::string> dailyRealityLines(const std::vector<DossierDocument>& documents) {
+  // Marks of a first-person account or of daily life, on foldText (ASCII \b).
+  static const JsRegex kLifeMark(
+      R"(\b(?:je|mon|ma|mes|marche|toilette|habillage|voiture|transport|aide humaine|courses?)\b|j'|\baccompagn|\bsort)");
+  static const JsRegex kPersonalMark(R"(\bje\b|j'|\baccompagn|\bcourses?\b|\btoilette\b|\bhabillage\b|\bsort)");
+  static const std::vector<std::string> kAdministrativeWords{
+      "notification", "cdaph", "mdph -", "motif:", "pieces complementaires", "certificat medical"};
+  static const std::vector<std::string> kConcreteWords{
+      "march",     "course",  "toilette", "habillage", "ménage",   "menage",      "transport",
+      "déplacement", "deplacement", "voiture", "conduite", "sortie", "aide humaine"};
+
+  std::vector<std::string> lines;
+  for (const DossierDocument& d : documents) {
+    if (!d.hasIntent("MOBILE_FUNCTIONAL_REALITY") &&
+        !ocrMentionsAny(d, {"réalité fonctionnelle", "realite fonctionnelle", "quotidien"}))
+      continue;
+    for (const std::string& item : readMobileSection(d, kFunctionalHeading))
+      lines.push_back(upperFirst(restoreAccents(collapseSpaces(item))));
+  }
+  for (const DictationField& f : dictationDossierFields(documents)) {
+    std::string folded = foldText(f.label + " " + f.detail);
+    if (!kLifeMark.test(folded)) continue;
+    // A rubric that quotes the decision letter is not the person's daily life,
+    // unless it also speaks in the first person or of concrete daily acts.
+    bool administrative = std::any_of(kAdministrativeWords.begin(), kAdministrativeWords.end(),
+                                      [&](const std::string& w) { return folded.find(w) != std::string::npos; });
+    if (administrative && !kPersonalMark.test(folded)) continue;
+    lines.push_back(f.label + " : " + f.detail);
+  }
+
+  std::vector<std::string> unique;
+  for (const std::string& l : lines)
+    if (!l.empty() && std::find(unique.begin(), unique.end(), l) == unique.end()) unique.push_back(l);
+  std::stable_partition(unique.begin(), unique.end(), [](const std::string& l) {
+    std::string lowered = lowerCase(l);
+    return std::any_of(kConcreteWords.begin(), kConcreteWords.end(),
+                       [&](const std::string& w) { return lowered.find(w) != std::string::npos; });
+  });
+  if (unique.size() > 6) unique.resize(6);
+  return unique;
+}
+
+std::vector<ParsedVoiceSignal> dictationSignals(const std::vector<DossierDocument>& documents) {
+  std::vector<ParsedVoiceSignal> signals;
+  std::set<std::string> seen;
+  for (const DossierDocument& d : documents) {
+    if (!isMobileDocument(d)) continue;
+    std::vector<std::string> lines = readMobileSection(d, kSignalsSection.heading);
+    append(lines, readMobileSection(d, kStructuredSignalsHeading));
+    for (const std::string& line : lines) {
+      ParsedVoiceSignal s = parseVoiceSignalLine(line);
+      if (!seen.insert(lowerCase(s.label) + '\n' + lowerCase(s.quote) + '\n' + lowerCase(s.rights)).second) continue;
+      signals.push_back(std::move(s));
+      if (signals.size() == 6) return signals;
+    }
+  }
+  return signals;
+}
+
+Json toJson(const DictationField& f) {
+  Json j = Json::object();
+  j["label"] = f.label;
+  j["detail"] = f.detail;
+  return j;
+}
+
+Json toJson(const MobileSection& s) {
+  Json j = Json::object();
+  j["title"] = s.title;
+  j["items"] = s.items;
+  return j;
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,30 @@
+#pragma once
+// The one-line form of a phone confidence signal, written into the composed text of
+// an imported packet and read back from it by the dossier screen:
+//   Courses accompagnées (fiabilité moyenne 72%) | Pistes à vérifier : PCH | Extrait source : "…"
+#include <string>
+
+#include "core/json.h"
+#include "mobile/packet.h"
+
+namespace ombrivel {
+
+// Percentage rounded half up; "fiabilité forte" from 85, "fiabilité moyenne" from 65,
+// else "fiabilité à relire".
+std::string formatVoiceSignal(const MobileVoiceSignal& signal);
+
+struct ParsedVoiceSignal {
+  std::string label;
+  std::string confidence;  // e.g. "fiabilité moyenne 72%"; "fiabilité à relire" when absent
+  std::string rights;
+  std::string quote;
+};
+
+// Tolerant reverse of formatVoiceSignal: any line gives a signal, hand-edited or
+// unaccented lines included (white space collapsed, accents restored first).
+ParsedVoiceSignal parseVoiceSignalLine(const std::string& line);
+
+Json toJson(const MobileVoiceSignal& signal);
+Json toJson(const ParsedVoiceSignal& signal);
+
+}  // namespace ombrivel
