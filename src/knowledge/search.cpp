@@ -1,0 +1,197 @@
+#include "knowledge/search.h"
+
+#include <algorithm>
+
+#include "core/text/fold.h"
+#include "core/unicode.h"
+
+namespace ombrivel {
+
+namespace {
+
+constexpr std::size_t kMinWordUnits = 2;
+constexpr std::size_t kMinPhraseUnits = 3;
+
+std::vector<std::string> splitBlanks(const std::string& folded) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (start <= folded.size()) {
+    std::size_t end = folded.find(' ', start);
+    if (end == std::string::npos) end = folded.size();
+    words.push_back(folded.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+std::vector<std::string> wordsOfAtLeastTwoUnits(const std::string& folded) {
+  std::vector<std::string> out;
+  for (std::string& w : splitBlanks(folded))
+    if (utf16Length(w) >= kMinWordUnits) out.push_back(std::move(w));
+  return out;
+}
+
+PackSearchIndex::Value prepare(const std::string& raw, int weight) {
+  PackSearchIndex::Value v;
+  v.raw = raw;
+  v.folded = foldTextDashes(raw);
+  v.foldedUnits = utf16Length(v.folded);
+  v.words = wordsOfAtLeastTwoUnits(v.folded);
+  v.weight = weight;
+  return v;
+}
+
+int scorePrepared(const std::string& foldedQuery, const std::vector<std::string>& queryWords,
+                  const PackSearchIndex::Value& v) {
+  if (v.foldedUnits < kMinWordUnits) return 0;
+  if (v.foldedUnits >= kMinPhraseUnits && foldedQuery.find(v.folded) != std::string::npos) return 3 * v.weight;
+  int count = 0;
+  for (const std::string& q : queryWords) {
+    for (const std::string& w : v.words) {
+      if (w.find(q) != std::string::npos) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count * v.weight;
+}
+
+std::vector<PackSearchIndex::Value> scoredValues(const KnowledgePack& p) {
+  std::vector<PackSearchIndex::Value> out;
+  for (const auto& [raw, weight] : scoredFieldValues(p)) out.push_back(prepare(raw, weight));
+  return out;
+}
+
+struct Gate {
+  int pack;
+  std::vector<std::string> words;  // folded at first use
+};
+
+// A pack with a gate is listed only when the folded query contains one of its words
+// (a plain substring: «capacite» opens the seniors gate through «apa»).
+const std::vector<Gate>& gates() {
+  static const std::vector<Gate> table = [] {
+    std::vector<Gate> g = {
+        {15,
+         {"APA", "GIR", "senior", "seniors", "personne âgée", "personnes âgées", "plus de 60", "60 ans", "EHPAD",
+          "aide ménagère", "conseil départemental", "perte d'autonomie", "perte autonomie"}},
+        {34,
+         {"retraite", "inaptitude", "licenciement", "médecine du travail", "medecine du travail",
+          "médecin du travail", "medecin du travail", "CARSAT", "pension", "fin de carrière", "poste de travail",
+          "reclassement"}},
+    };
+    for (Gate& gate : g)
+      for (std::string& w : gate.words) w = foldTextDashes(w);
+    return g;
+  }();
+  return table;
+}
+
+bool passesGate(int pack, const std::string& foldedQuery) {
+  for (const Gate& gate : gates()) {
+    if (gate.pack != pack) continue;
+    for (const std::string& w : gate.words)
+      if (foldedQuery.find(w) != std::string::npos) return true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, int>> scoredFieldValues(const KnowledgePack& p) {
+  std::vector<std::pair<std::string, int>> out;
+  out.emplace_back(p.title, 5);
+  out.emplace_back(p.typeDossier, 4);
+  out.emplace_back(p.category, 3);
+  out.emplace_back(p.purpose, 2);
+  for (const auto& s : p.organismes) out.emplace_back(s, 4);
+  for (const auto& s : p.tags) out.emplace_back(s, 4);
+  for (const auto& s : p.aiTags) out.emplace_back(s, 3);
+  for (const auto& s : p.criteria) out.emplace_back(s, 2);
+  for (const auto& s : p.commonErrors) out.emplace_back(s, 2);
+  for (const auto& s : p.prerequisites) out.emplace_back(s, 2);
+  for (const auto& s : p.scoringDimensions) out.emplace_back(s, 3);
+  for (const auto& r : p.relationMap) {
+    out.emplace_back(r.relation, 2);
+    out.emplace_back(r.reason, 2);
+  }
+  return out;
+}
+
+bool isContainedPhrase(const std::string& foldedValue, const std::string& foldedQuery) {
+  return utf16Length(foldedValue) >= kMinPhraseUnits && foldedQuery.find(foldedValue) != std::string::npos;
+}
+
+int scoreFieldValue(const std::string& foldedQuery, const std::string& value, int weight) {
+  return scorePrepared(foldedQuery, wordsOfAtLeastTwoUnits(foldedQuery), prepare(value, weight));
+}
+
+PackSearchIndex::PackSearchIndex(std::vector<KnowledgePack> packs, std::vector<SearchScenario> scenarios)
+    : packs_(std::move(packs)), scenarios_(std::move(scenarios)) {
+  values_.reserve(packs_.size());
+  for (const KnowledgePack& p : packs_) values_.push_back(scoredValues(p));
+}
+
+std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, int limit) const {
+  std::vector<PackSearchResult> results;
+  const std::string folded = foldTextDashes(query);
+  if (folded.empty() || limit <= 0) return results;
+  const std::vector<std::string> queryWords = wordsOfAtLeastTwoUnits(folded);
+  const std::vector<ScenarioMatch> active = matchScenarios(folded, scenarios_);
+
+  for (std::size_t i = 0; i < packs_.size(); ++i) {
+    const KnowledgePack& pack = packs_[i];
+    int score = 0;
+    std::vector<std::string> terms;
+    for (const Value& v : values_[i]) {
+      int s = scorePrepared(folded, queryWords, v);
+      if (s <= 0) continue;
+      score += s;
+      terms.push_back(v.raw);
+    }
+    for (const ScenarioMatch& m : active) {
+      for (const ScenarioBoost& boost : m.scenario->packBoosts) {
+        if (boost.pack != pack.pack) continue;
+        score += boost.score + m.matchedGroupCount;
+        terms.push_back(m.scenario->label + " (" + boost.reason + ")");
+      }
+    }
+    if (score <= 0 || !passesGate(pack.pack, folded)) continue;
+    PackSearchResult r;
+    r.pack = pack.pack;
+    r.title = pack.title;
+    r.matchedTerms = uniqueNonEmpty(terms);
+    r.missingDocuments = pack.documentsRequired;
+    r.cautions = pack.guardrails;
+    r.score = score;
+    results.push_back(std::move(r));
+  }
+  std::stable_sort(results.begin(), results.end(), [](const PackSearchResult& a, const PackSearchResult& b) {
+    return a.score != b.score ? a.score > b.score : a.pack < b.pack;
+  });
+  if (results.size() > static_cast<std::size_t>(limit)) results.resize(static_cast<std::size_t>(limit));
+  return results;
+}
+
+const PackSearchIndex& packSearchIndex() {
+  static const PackSearchIndex index(knowledgePacks(), searchScenarios());
+  return index;
+}
+
+std::vector<PackSearchResult> searchPacks(const std::string& query, int limit) {
+  return packSearchIndex().search(query, limit);
+}
+
+Json toJson(const PackSearchResult& r) {
+  Json j = Json::object();
+  j["pack"] = r.pack;
+  j["title"] = r.title;
+  j["matchedTerms"] = r.matchedTerms;
+  j["missingDocuments"] = r.missingDocuments;
+  j["cautions"] = r.cautions;
+  return j;
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/text/fold.h"
+#include "knowledge/search.h"
+
+namespace ombrivel {
+namespace {
+
+std::optional<PackSearchResult> resultFor(const std::vector<PackSearchResult>& results, int pack) {
+  for (const auto& r : results)
+    if (r.pack == pack) return r;
+  return std::nullopt;
+}
+
+bool lists(const std::vector<PackSearchResult>& results, int pack) { return resultFor(results, pack).has_value(); }
+
+// The documented scores rest on packs 5 and 7, which the base holds exactly as given.
+TEST(SearchPacks, WorkedScores) {
+  struct Case {
+    const char* query;
+    int pack;
+    int score;
+  } cases[] = {
+      {"recours MDPH délai", 5, 171},      // 130 from fields + 41 from mdph_recourse_deadline
+      {"refus AAH", 5, 61},                // 24 of them from aah_rsdae_refusal
+      {"CMI", 5, 4},                       // «cmi/rqth» twice, contained word, no scenario
+      {"invalidité catégorie 2", 7, 101},  // tag "catégorie 2" 12, "catégorie 1" 4
+  };
+  for (const auto& c : cases) {
+    auto r = resultFor(searchPacks(c.query, 40), c.pack);
+    ASSERT_TRUE(r) << c.query;
+    EXPECT_EQ(r->score, c.score) << c.query;
+  }
+}
+
+TEST(SearchPacks, ScenarioBoostAddsItsLabelAfterTheFieldTerms) {
+  auto r = resultFor(searchPacks("recours MDPH délai", 40), 5);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->matchedTerms.front(), "Recours MDPH : delais, pieces et reponse prudente");
+  EXPECT_EQ(r->matchedTerms.back(),
+            "Recours MDPH : delai, notification et pieces nouvelles (recours MDPH, delais et pieces)");
+  EXPECT_EQ(r->missingDocuments.size(), 11u);
+  EXPECT_EQ(r->cautions.size(), 10u);
+  EXPECT_EQ(r->cautions.front(), "Ne jamais promettre l obtention d un droit, d une aide ou d une decision favorable.");
+}
+
+TEST(ScoreFieldValue, ContainmentAndWordMatching) {
+  struct Case {
+    const char* query;  // already folded
+    const char* value;  // raw
+    int weight;
+    int score;
+  } cases[] = {
+      {"invalidite categorie 2", "catégorie 2", 4, 12},  // contained phrase
+      {"invalidite categorie 2", "catégorie 1", 4, 4},   // one word in common
+      {"ij", "IJ", 4, 4},                                // 2 units: never contained, equal word
+      {"delai", "delais, pieces", 2, 2},                 // «delais,» contains «delai»
+      {"mdph,", "decision mdph", 3, 0},                  // the comma stays on the query word
+      {"mdph", "decision mdph", 3, 3},
+      {"a b", "a", 5, 0},                                // value under 2 units
+      {"refus refus", "refus MDPH", 2, 4},               // a repeated query word counts twice
+      {"auto ecole specialisee", "auto-école spécialisée", 4, 12},  // dashes fold to blanks
+      {"cap", "Cap emploi", 4, 4},
+      {"emploi", "", 4, 0},
+      {"x y", "xy", 2, 0},                               // query words under 2 units are dropped
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(scoreFieldValue(c.query, c.value, c.weight), c.score) << c.query << " / " << c.value;
+}
+
+TEST(SearchPacks, QueriesWithoutUsableWordsGiveNothing) {
+  for (const char* q : {"", "   ", "a", "é", "-", "\t\n"}) EXPECT_TRUE(searchPacks(q, 8).empty()) << q;
+}
+
+TEST(SearchPacks, TwoLetterWordMatchesEqualValueWithoutScenario) {
+  EXPECT_TRUE(matchScenarios("ij").empty());
+  auto r = resultFor(searchPacks("ij", 40), 7);
+  ASSERT_TRUE(r);
+  EXPECT_NE(std::find(r->matchedTerms.begin(), r->matchedTerms.end(), "IJ"), r->matchedTerms.end());
+}
+
+TEST(SearchPacks, GatesKeepSeniorAndRetirementPacksOut) {
+  struct Case {
+    const char* query;
+    int pack;
+    bool listed;
+  } cases[] = {
+      {"aide domicile chutes aidant", 15, false},
+      {"aide domicile chutes aidant APA", 15, true},
+      {"chutes", 15, false},
+      {"capacité chutes", 15, true},  // «capacite» contains «apa»
+      {"perte d'autonomie chutes", 15, true},
+      {"invalidite carriere", 34, false},
+      {"invalidite carriere pension", 34, true},
+      {"Médecine du travail carriere", 34, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lists(searchPacks(c.query, 40), c.pack), c.listed) << c.query;
+}
+
+TEST(SearchPacks, OrderAndLimit) {
+  auto results = searchPacks("MDPH", 40);
+  ASSERT_GT(results.size(), 8u);
+  for (std::size_t i = 1; i < results.size(); ++i) {
+    const auto& a = results[i - 1];
+    const auto& b = results[i];
+    EXPECT_TRUE(a.score > b.score || (a.score == b.score && a.pack < b.pack)) << a.pack << " " << b.pack;
+  }
+  EXPECT_EQ(searchPacks("MDPH").size(), 5u);
+  EXPECT_EQ(searchPacks("MDPH", 8).size(), 8u);
+  EXPECT_TRUE(searchPacks("MDPH", 0).empty());
+  EXPECT_TRUE(searchPacks("MDPH", -3).empty());
+  EXPECT_TRUE(searchPacks("zzzz qqqq").empty());
+}
+
+KnowledgePack fixturePack(int number, const std::string& title) {
+  KnowledgePack p;
+  p.pack = number;
+  p.title = title;
+  p.tags = {"refus"};
+  p.criteria = {"refus"};
+  p.documentsRequired = {"piece"};
+  p.guardrails = {"prudence"};
+  return p;
+}
+
+TEST(PackSearchIndex, EqualScoresListTheLowerPackFirst) {
+  // Base order deliberately not ascending: the tie-break is the number, not the position.
+  PackSearchIndex index({fixturePack(9, "Neuf"), fixturePack(3, "Trois")}, {});
+  auto results = index.search("refus", 5);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].pack, 3);
+  EXPECT_EQ(results[1].pack, 9);
+  EXPECT_EQ(results[0].score, results[1].score);
+  EXPECT_EQ(index.search("refus", 1).size(), 1u);
+}
+
+TEST(PackSearchIndex, IdenticalTermsAreListedOnceButScoredEachTime) {
+  SearchScenario s;
+  s.id = "fixture";
+  s.label = "Refus a relire";
+  s.minGroups = 1;
+  s.groups = {{"refus"}, {"absent du texte"}};
+  s.packBoosts = {{3, 10, "pack trois"}, {3, 5, "encore trois"}};
+  PackSearchIndex index({fixturePack(3, "Trois")}, {s});
+  auto results = index.search("Refus", 5);
+  ASSERT_EQ(results.size(), 1u);
+  // tag 3×4 + criterion 3×2 + two boosts (10+1, 5+1)
+  EXPECT_EQ(results[0].score, 12 + 6 + 11 + 6);
+  EXPECT_EQ(results[0].matchedTerms,
+            (std::vector<std::string>{"refus", "Refus a relire (pack trois)", "Refus a relire (encore trois)"}));
+}
+
+TEST(MatchScenarios, CountsGroupsByPhraseContainment) {
+  struct Case {
+    const char* query;
+    std::vector<std::pair<std::string, int>> active;
+  } cases[] = {
+      {"MDPH refus AAH RSDAE taux incapacité recours notification",
+       {{"aah_rsdae_refusal", 4}, {"mdph_recourse_deadline", 2}, {"missing_documents_global", 2}}},
+      {"invalidité CPAM catégorie 1 catégorie 2 pension fin IJ médecin conseil",
+       {{"cpam_invalidity_path", 3}, {"retirement_inaptitude_focus", 2}}},
+      {"invalidite ij", {}},  // "ij" alone is under 3 units; one group is not enough
+      {"invalidite fin ij", {{"cpam_invalidity_path", 2}}},
+      {"recours MDPH délai", {{"mdph_recourse_deadline", 3}}},
+      {"refus AAH", {{"aah_rsdae_refusal", 2}}},
+      {"CMI", {}},
+      {"cmi rqth aah refus", {{"mixed_mdph_decisions", 4}, {"aah_rsdae_refusal", 2}, {"cmi_stationnement_focus", 2}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<std::string, int>> got;
+    for (const auto& m : matchScenarios(foldTextDashes(c.query))) got.emplace_back(m.scenario->id, m.matchedGroupCount);
+    EXPECT_EQ(got, c.active) << c.query;
+  }
+}
+
+TEST(MatchScenarios, TableIsComplete) {
+  const auto& table = searchScenarios();
+  ASSERT_EQ(table.size(), 13u);
+  EXPECT_EQ(table.front().id, "mixed_mdph_decisions");
+  EXPECT_EQ(table.front().minGroups, 3);
+  EXPECT_EQ(table.front().packBoosts.size(), 8u);
+  EXPECT_EQ(table.back().id, "prepare_mdph_focus");
+  for (const auto& s : table) {
+    EXPECT_FALSE(s.groups.empty()) << s.id;
+    for (const auto& g : s.groups)
+      for (const auto& t : g) EXPECT_EQ(t, foldTextDashes(t)) << s.id;
+  }
+}
+
+}  // namespace
+}  // namespace ombrivel
