@@ -1,5 +1,236 @@
+// The desktop face: one GTK window holding a WebKitGTK web view. The page is served
+// from the compiled-in files over the ombrivel:// scheme, and a script-message handler
+// with replies carries the bridge. Page events run on the interface thread; the GTK
+// main loop only carries messages, so the window never freezes during long work.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <thread>
+
+#include "core/embedded.h"
+#include "host/host_commands.h"
 #include "host/options.h"
+#include "host/page_assets.h"
+#include "host/session.h"
+#include "vault/settings_store.h"
+
 namespace ombrivel {
-int runDesktop(const Options&, int, char**) { std::cerr << "Fenêtre de bureau en préparation.\n"; return 1; }
+namespace {
+
+struct Shell {
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  Session* session = nullptr;
+  bool hostAvailable = true;
+  bool exitAfterFirstDraw = false;
+  std::chrono::steady_clock::time_point started;
+};
+
+Shell gShell;
+
+void serveScheme(WebKitURISchemeRequest* request, gpointer) {
+  const gchar* path = webkit_uri_scheme_request_get_path(request);
+  auto asset = pageAsset(path ? path : "/", "", gShell.hostAvailable);
+  if (!asset) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Fichier introuvable");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  gsize size = asset->body.size();
+  GBytes* bytes = g_bytes_new(asset->body.data(), size);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  std::string type = asset->contentType;
+  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Security-Policy", contentSecurityPolicy());
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
 }
+
+void showError(const std::string& message) {
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(gShell.window), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                             GTK_BUTTONS_OK, "%s", message.c_str());
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+}
+
+// Exports leave through a native save dialog, opened on the user's download folder.
+void saveDownload(const Json& effect) {
+  GtkWidget* dialog = gtk_file_chooser_dialog_new("Enregistrer le fichier", GTK_WINDOW(gShell.window),
+                                                  GTK_FILE_CHOOSER_ACTION_SAVE, "_Annuler", GTK_RESPONSE_CANCEL,
+                                                  "_Enregistrer", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  gtk_file_chooser_set_current_folder(chooser, downloads ? downloads : g_get_home_dir());
+  gtk_file_chooser_set_current_name(chooser, jsonText(effect, "fileName", "ombrivel.txt").c_str());
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    gchar* file = gtk_file_chooser_get_filename(chooser);
+    std::string content = jsonText(effect, "content");
+    GError* error = nullptr;
+    if (file && !g_file_set_contents(file, content.data(), static_cast<gssize>(content.size()), &error)) {
+      std::string detail = error ? error->message : "erreur inconnue";
+      if (error) g_error_free(error);
+      gtk_widget_destroy(dialog);
+      g_free(file);
+      showError("Enregistrement du fichier impossible. Détail : " + detail);
+      return;
+    }
+    g_free(file);
+  }
+  gtk_widget_destroy(dialog);
+}
+
+struct PendingReply {
+  WebKitScriptMessageReply* reply;
+  JSCContext* context;
+  std::string text;
+};
+
+gboolean deliverReply(gpointer data) {
+  std::unique_ptr<PendingReply> pending(static_cast<PendingReply*>(data));
+  Json step = Json::parse(pending->text, nullptr, false);
+  if (step.is_object() && step.contains("effects") && step["effects"].is_array()) {
+    Json kept = Json::array();
+    for (auto& effect : step["effects"]) {
+      if (jsonText(effect, "type") == "download") saveDownload(effect);
+      else kept.push_back(std::move(effect));
+    }
+    step["effects"] = std::move(kept);
+    pending->text = step.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  JSCValue* value = jsc_value_new_string(pending->context, pending->text.c_str());
+  webkit_script_message_reply_return_value(pending->reply, value);
+  g_object_unref(value);
+  webkit_script_message_reply_unref(pending->reply);
+  g_object_unref(pending->context);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
+  char* raw = jsc_value_to_string(value);
+  std::string text = raw ? raw : "";
+  g_free(raw);
+  Json message = Json::parse(text, nullptr, false);
+  if (message.is_discarded() || !message.is_object()) {
+    webkit_script_message_reply_return_error_message(reply, "Message invalide.");
+    return TRUE;
+  }
+  const std::string type = jsonText(message, "type");
+  if (type == "drawn") {
+    if (gShell.exitAfterFirstDraw) {
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                      gShell.started).count();
+      std::cout << "first-draw-ms " << ms << std::endl;
+      gtk_main_quit();
+    }
+    JSCValue* nothing = jsc_value_new_null(jsc_value_get_context(value));
+    webkit_script_message_reply_return_value(reply, nothing);
+    g_object_unref(nothing);
+    return TRUE;
+  }
+  auto* pending = new PendingReply{webkit_script_message_reply_ref(reply),
+                                   JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))), ""};
+  if (type == "invoke") {
+    // Host commands are answered on the main thread, as the shell answers them.
+    HostReply r = invokeHostCommand(jsonText(message, "command"), message.value("args", Json::object()));
+    Json out = r.ok ? Json{{"ok", true}, {"value", r.value}} : Json{{"ok", false}, {"error", r.error}};
+    pending->text = out.dump();
+    deliverReply(pending);
+    return TRUE;
+  }
+  std::thread([message = std::move(message), pending] {
+    pending->text = gShell.session->post(message).dump(-1, ' ', false, Json::error_handler_t::replace);
+    g_idle_add(deliverReply, pending);
+  }).detach();
+  return TRUE;
+}
+
+void setWindowIcon(GtkWindow* window) {
+  auto png = readEmbeddedWeb("/ombrivel-logo.png");
+  if (!png) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()), png->size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (icon) gtk_window_set_icon(window, icon);
+  }
+  g_object_unref(loader);
+}
+
+// External links open in the person's browser, never inside the application window.
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri && g_str_has_prefix(uri, "ombrivel://")) return FALSE;
+  if (uri && (g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "about:"))) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+}  // namespace
+
+int runDesktop(const Options& options, int argc, char** argv) {
+  gShell.started = std::chrono::steady_clock::now();
+  if (!gtk_init_check(&argc, &argv)) {
+    std::cerr << "Aucun affichage graphique disponible. Utilisez : ombrivel serve\n";
+    return 1;
+  }
+  std::unique_ptr<SettingsStore> store;
+  try {
+    store = std::make_unique<SettingsStore>(options.dataDir + "/settings.sqlite3");
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  auto session = std::make_unique<Session>(*store);
+  gShell.session = session.get();
+  gShell.hostAvailable = !options.noHost;
+  gShell.exitAfterFirstDraw = options.exitAfterFirstDraw;
+
+  WebKitWebContext* context = webkit_web_context_get_default();
+  webkit_web_context_register_uri_scheme(context, "ombrivel", serveScheme, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "ombrivel");
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_signal_connect(content, "script-message-with-reply-received::ombrivel", G_CALLBACK(onMessage), nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "ombrivel", nullptr);
+
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                            content, nullptr));
+  gShell.view = WEBKIT_WEB_VIEW(view);
+  WebKitSettings* settings = webkit_web_view_get_settings(gShell.view);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+
+  gShell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(gShell.window), "Ombrivel Desktop");
+  gtk_window_set_default_size(GTK_WINDOW(gShell.window), 1280, 820);
+  setWindowIcon(GTK_WINDOW(gShell.window));
+  gtk_container_add(GTK_CONTAINER(gShell.window), view);
+  g_signal_connect(gShell.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_show_all(gShell.window);
+  webkit_web_view_load_uri(gShell.view, "ombrivel://app/index.html");
+  gtk_main();
+  session.reset();
+  return 0;
+}
+
+}  // namespace ombrivel

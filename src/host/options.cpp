@@ -49,6 +49,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         return false;
       }
       out.port = static_cast<int>(n);
+    } else if (a == "--exit-after-first-draw") {
+      out.exitAfterFirstDraw = true;
     } else if (a == "--open") {
       out.open = true;
     } else if (a == "--no-host") {

@@ -12,6 +12,8 @@ struct Options {
   bool noHost = false;
   bool showHelp = false;
   bool showVersion = false;
+  // Desktop smoke test: print the time to the first drawing and quit.
+  bool exitAfterFirstDraw = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -1,0 +1,16 @@
+#pragma once
+// Each screen's actions register themselves here under the names the page sends
+// (data-action="name"; field input as "input:<field>"; timers as "timer:<id>").
+#include "app/app.h"
+
+namespace ombrivel {
+
+void registerRoleActions(ActionTable& table);
+void registerVaultActions(ActionTable& table);
+void registerNavigationActions(ActionTable& table);
+
+// Queues a file for the person to keep (download or save dialog).
+struct Download;
+void offerDownload(App& app, const Download& download);
+
+}  // namespace ombrivel

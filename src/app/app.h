@@ -1,0 +1,76 @@
+#pragma once
+// The interface: AppState plus the frame operations every action uses. The page is a
+// view: it sends events (clicks, input, timers), the App runs the matching action to
+// its end and redraws; the page applies the new drawing and the queued effects.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/ui_port.h"
+#include "core/json.h"
+
+namespace ombrivel {
+
+class SettingsStore;
+class App;
+
+using ActionFn = std::function<void(App&, const Json& args)>;
+using ActionTable = std::map<std::string, ActionFn>;
+
+class App {
+ public:
+  App(SettingsStore& store, UiPort& ui);
+
+  // Page load: builds AppState from the local settings and draws once.
+  void start();
+  // One page event: {type: "start"|"section"|"action"|"input"|"timer", ...}.
+  // Unknown events are ignored; an action's failure is shown, never thrown.
+  void handleEvent(const Json& event);
+
+  // The latest drawing of the application root.
+  const std::string& html() const { return html_; }
+  // Page effects queued since the last call (downloads, timers, clipboard, chime...).
+  Json takeEffects();
+  void addEffect(Json effect);
+
+  // --- frame operations ---
+  void render();
+  void switchSection(const std::string& section);
+  void logNavigation(const std::string& label, const Json& details = Json::object());
+
+  // Encrypts and stores the open vault; nothing for a demonstration (no password).
+  // A failure is reported to the person and returns false; the vault stays in memory.
+  bool saveVault();
+
+  // Settings store access; failed writes are reported to the person, never ignored.
+  std::optional<std::string> readSetting(const std::string& key);
+  bool writeSetting(const std::string& key, const std::string& value);
+  bool removeSetting(const std::string& key);
+  bool hasStoredVault();
+
+  AppState& state() { return state_; }
+  const AppState& state() const { return state_; }
+  UiPort& ui() { return ui_; }
+  SettingsStore& store() { return store_; }
+
+  // Shows a failure: sets lastError and opens a message box.
+  void reportError(const std::string& message);
+
+ private:
+  void flushNavigationLog();
+
+  SettingsStore& store_;
+  UiPort& ui_;
+  AppState state_;
+  std::string html_;
+  Json effects_ = Json::array();
+  bool navDirty_ = false;
+  ActionTable actions_;
+};
+
+// Every action of every screen, by name (assembled in src/app/actions.cpp).
+ActionTable allActions();
+
+}  // namespace ombrivel

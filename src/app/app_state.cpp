@@ -1,0 +1,19 @@
+#include "app/app_state.h"
+
+#include <openssl/crypto.h>
+
+namespace ombrivel {
+
+void wipePassword(std::string& password) {
+  if (!password.empty()) OPENSSL_cleanse(password.data(), password.size());
+  password.clear();
+  password.shrink_to_fit();
+}
+
+void closeVault(AppState& state) {
+  state.vault.reset();
+  state.vaultState = "locked";
+  wipePassword(state.masterPassword);
+}
+
+}  // namespace ombrivel

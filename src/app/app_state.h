@@ -1,0 +1,54 @@
+#pragma once
+// The interface's single in-memory state: every screen is drawn from it alone.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/records.h"
+
+namespace ombrivel {
+
+struct AppState {
+  std::string role = "home";          // home | pro
+  std::string vaultState = "locked";  // locked | unlocked
+  bool demoMode = false;
+  bool presentationMode = false;
+  bool showProSplash = false;
+  std::string masterPassword;  // only while a real vault is open; wiped on close
+  std::optional<Vault> vault;
+  std::string lastError;
+  std::string lastAction = "Démarrage";
+  bool highContrast = false;
+  bool cognitiveMode = false;
+  std::string proPractitionerName = "Docteur LAVERNE";
+  bool proWelcomeSound = false;
+  std::string demoScenario = "motor";
+  std::string diagnosticReport;
+  std::string rightsQuery;
+  std::string formsQuery;
+  std::string selectedCerfaFormId = "mdph-certificat-medical";
+  std::string certificateDraftText;
+  std::string liveCoherenceDraft;
+  std::optional<int> selectedPack;
+  std::string lockedSection;
+  std::string activeSection = "home";
+  std::vector<std::string> navDebug;
+  Json updateInfo = Json{{"status", "idle"}, {"message", "Aucune vérification effectuée dans cette session."}};
+  std::optional<Json> localQrTransfer;
+
+  // Page-level values kept beside the state proper.
+  bool splashTimerPending = false;
+  bool roleStored = false;  // false on first launch: the role choice is shown
+
+  bool hasVault() const { return vault.has_value(); }
+};
+
+// Overwrites the password's bytes before dropping it (best effort: the string may
+// have been copied by earlier reallocations).
+void wipePassword(std::string& password);
+
+// Closes the vault: drops the dossier and the password.
+void closeVault(AppState& state);
+
+}  // namespace ombrivel

@@ -1,0 +1,99 @@
+// What the page shows before a vault is open: the role choice, the locked panel of a
+// protected section, and the trust notice of the settings section.
+#include "app/screens.h"
+#include "app/sections.h"
+
+namespace ombrivel {
+
+Html drawRoleChoice(const View& v) {
+  Html h;
+  h.open("section", {{"class", "panel role-choice"}, {"aria-labelledby", "role-choice-title"}});
+  h.el("p", "Premier lancement", {{"class", "eyebrow"}});
+  h.el("h2", "Choisir votre espace Ombrivel", {{"id", "role-choice-title"}});
+  h.el("p",
+       "Deux expériences sont proposées : un espace particulier pour organiser votre propre dossier ou celui d'un "
+       "proche, et un espace professionnel pour les cabinets, associations et accompagnants.");
+  h.open("div", {{"class", "grid two"}});
+  struct Card {
+    const char* role;
+    const char* title;
+    const char* text;
+  } cards[] = {{"home", "Particulier", "Particulier, aidant, dossier personnel"},
+               {"pro", "Pro", "Professionnel, association, cabinet"}};
+  for (const auto& c : cards) {
+    bool active = v.state.role == c.role;
+    h.open("button", {{"type", "button"},
+                      {"class", active ? "role-card active" : "role-card"},
+                      {"data-action", "chooseRole"},
+                      {"data-arg-role", c.role},
+                      {"aria-pressed", active ? "true" : "false"}});
+    h.el("strong", c.title).el("span", c.text);
+    h.close("button");
+  }
+  h.close("div").close("section");
+  return h;
+}
+
+Html drawLockedPanel(const View& v, const std::string& section) {
+  Html h;
+  h.open("div", {{"class", "grid two-one"}});
+  h.open("section", {{"class", "panel locked-panel"}});
+  h.el("p", "Coffre verrouillé", {{"class", "eyebrow"}});
+  h.el("h2", lockedSectionTitle(section));
+  h.el("p",
+       "Cette fonction utilise le dossier local. Pour éviter toute lecture ou export accidentel, elle s'active "
+       "seulement après ouverture du coffre ou chargement d'un dossier fictif.");
+  h.open("div", {{"class", "actions"}});
+  h.el("button", v.storedVault ? "Déverrouiller le coffre" : "Créer un coffre local",
+       {{"type", "button"}, {"class", "btn btn-primary"}, {"data-section", "home"}});
+  h.el("button", "Charger une démo fictive",
+       {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}, {"data-arg-scenario", "motor"}});
+  h.close("div");
+  h.el("p", "Astuce : choisissez un mot de passe maître d'au moins 8 caractères, que vous pourrez retenir.",
+       {{"class", "tip"}});
+  h.close("section");
+  h.open("aside", {{"class", "panel"}});
+  h.el("h3", "Pourquoi cette protection ?");
+  h.open("ul", {{"class", "check-list"}});
+  h.el("li", "Vos documents restent dans le coffre chiffré de cet ordinateur.");
+  h.el("li", "Aucune lecture ni aucun export ne se fait sans ouverture volontaire du coffre.");
+  h.el("li", "Le mode démo permet d'essayer sans aucune donnée réelle.");
+  h.close("ul").close("aside");
+  h.close("div");
+  return h;
+}
+
+Html drawTrustNotice(const View& v) {
+  Html h;
+  h.open("section", {{"class", "panel"}});
+  h.el("p", "Confiance", {{"class", "eyebrow"}});
+  h.el("h2", "Confidentialité locale et consentements");
+  h.el("p",
+       "Les options de consentement apparaissent après la création ou l'ouverture du coffre local : elles sont "
+       "enregistrées dans le coffre chiffré, avec votre dossier.");
+  h.open("div", {{"class", "actions"}});
+  h.el("button", "Ouvrir / créer le coffre", {{"type", "button"}, {"class", "btn btn-primary"}, {"data-section", "home"}});
+  h.el("button", "Tester avec une démo fictive",
+       {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}, {"data-arg-scenario", "motor"}});
+  h.close("div");
+  h.open("ul", {{"class", "check-list"}});
+  h.el("li", "Aucun mot de passe Ameli, CAF ou MDPH n'est demandé.");
+  h.el("li", "Aucun document n'est envoyé sur serveur Tamsere dans cette V1 lab.");
+  h.el("li", "L'IA locale peut se tromper : tout doit être relu.");
+  h.close("ul").close("section");
+  return h;
+}
+
+Html drawNotYetBuilt(const std::string& title, const std::string& what) {
+  Html h;
+  h.open("section", {{"class", "panel notice-panel"}, {"role", "note"}});
+  h.el("p", "En préparation", {{"class", "eyebrow"}});
+  h.el("h2", title);
+  h.el("p", what);
+  h.el("p", "Cet écran n'est pas encore disponible dans cette version. Aucune donnée n'est perdue en attendant.");
+  h.el("button", "Retour à l'accueil", {{"type", "button"}, {"class", "btn"}, {"data-section", "home"}});
+  h.close("section");
+  return h;
+}
+
+}  // namespace ombrivel

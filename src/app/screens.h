@@ -1,0 +1,34 @@
+#pragma once
+// Screens drawn by the frame. Each takes the view and returns markup; none changes state.
+#include <string>
+
+#include "app/html.h"
+#include "app/view.h"
+
+namespace ombrivel {
+
+// First launch: "Choisir votre espace Ombrivel".
+Html drawRoleChoice(const View& v);
+// A protected section asked for with no vault open.
+Html drawLockedPanel(const View& v, const std::string& section);
+// No vault open: the vault form (home role) or the professional welcome (pro role).
+Html drawVaultPanel(const View& v);
+Html drawProWelcome(const View& v);
+// The password field with the unlock/create and reset buttons, shared by both.
+Html drawVaultForm(const View& v);
+// Settings with no vault open: the trust notice.
+Html drawTrustNotice(const View& v);
+
+// Home role with a vault open: the three cards above every screen.
+Html drawHomeCards(const View& v);
+Html drawHomeScreen(const View& v);
+Html drawProDashboard(const View& v);
+Html drawHelpScreen(const View& v);
+Html drawVaultScreen(const View& v);
+Html drawSettingsScreen(const View& v);
+Html drawDocumentTable(const View& v);
+
+// A section whose screen is not built yet says so plainly.
+Html drawNotYetBuilt(const std::string& title, const std::string& what);
+
+}  // namespace ombrivel

@@ -1,0 +1,10 @@
+#pragma once
+// Keys of the local settings store.
+namespace ombrivel::keys {
+inline constexpr const char* kRole = "ombrivel.desktop.prototype.role.v1";
+inline constexpr const char* kVault = "ombrivel.desktop.prototype.vault.v1";
+inline constexpr const char* kPractitionerName = "ombrivel.desktop.prototype.proPractitionerName.v1";
+inline constexpr const char* kWelcomeSound = "ombrivel.desktop.prototype.proWelcomeSound.v1";
+inline constexpr const char* kUpdateResult = "ombrivel.desktop.prototype.updateResult.v1";
+inline constexpr const char* kNavDebug = "ombrivel.nav.debug";
+}  // namespace ombrivel::keys

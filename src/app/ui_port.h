@@ -1,0 +1,22 @@
+#pragma once
+// What an action may ask of the page. A question suspends the action until the
+// person answers; in unit tests a scripted fake answers instead of the page.
+#include <optional>
+#include <string>
+
+#include "core/json.h"
+
+namespace ombrivel {
+
+class UiPort {
+ public:
+  virtual ~UiPort() = default;
+  virtual void alert(const std::string& message) = 0;
+  virtual bool confirm(const std::string& message) = 0;
+  // Empty optional when the person cancels.
+  virtual std::optional<std::string> prompt(const std::string& message, const std::string& defaultValue) = 0;
+  // Asks the page for a file: {name, type, size, text} or nothing when cancelled.
+  virtual std::optional<Json> chooseFile(const std::string& accept) = 0;
+};
+
+}  // namespace ombrivel

@@ -1,0 +1,20 @@
+#pragma once
+// What a screen may read while drawing: the state, and the few facts of the local
+// settings store that screens show (whether an encrypted vault is stored).
+#include "app/app_state.h"
+#include "app/html.h"
+
+namespace ombrivel {
+
+struct View {
+  const AppState& state;
+  bool storedVault = false;
+  bool pro() const { return state.role == "pro"; }
+};
+
+// The whole content of the application root.
+std::string drawPage(const View& view);
+// The screen of one section (public or with a vault open).
+Html drawSection(const View& view, const std::string& section);
+
+}  // namespace ombrivel

@@ -1,0 +1,95 @@
+#include "host/host_commands.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace ombrivel {
+namespace {
+
+enum class ArgType { Text, OptionalText, WholeNumber, TextList };
+
+struct ArgSpec {
+  const char* name;
+  ArgType type;
+};
+
+struct CommandSpec {
+  const char* name;
+  std::vector<ArgSpec> args;
+  const char* unavailable;  // the command's body is not part of this build yet
+};
+
+const std::vector<CommandSpec>& commands() {
+  static const std::vector<CommandSpec> kCommands = {
+      {"start_local_qr_receiver",
+       {{"sessionId", ArgType::Text},
+        {"oneTimeToken", ArgType::Text},
+        {"ttlSeconds", ArgType::WholeNumber},
+        {"payloadSizeLimitMb", ArgType::WholeNumber}},
+       "La reception locale QR n'est pas encore disponible dans cette version."},
+      {"take_local_qr_received_payload", {{"sessionId", ArgType::Text}},
+       "La reception locale QR n'est pas encore disponible dans cette version."},
+      {"fetch_update_manifest", {{"urls", ArgType::TextList}},
+       "La verification des mises a jour n'est pas encore disponible dans cette version."},
+      {"download_update_installer", {{"url", ArgType::Text}, {"fileName", ArgType::OptionalText}},
+       "Le telechargement des mises a jour n'est pas encore disponible dans cette version."},
+      {"launch_update_installer", {{"path", ArgType::Text}},
+       "Le lancement des mises a jour n'est pas encore disponible dans cette version."},
+  };
+  return kCommands;
+}
+
+// Accepts what an unsigned 64-bit decoder accepts: a JSON integer, or a number with
+// no fractional part, from 0 upwards.
+bool isWholeNumber(const Json& v) {
+  if (v.is_number_unsigned()) return true;
+  if (v.is_number_integer()) return v.get<std::int64_t>() >= 0;
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    return std::isfinite(d) && d >= 0 && std::floor(d) == d && d <= 18446744073709551615.0;
+  }
+  return false;
+}
+
+std::string checkArg(const Json& args, const ArgSpec& spec) {
+  const std::string name = spec.name;
+  bool present = args.contains(name) && !args[name].is_null();
+  if (!present) {
+    if (spec.type == ArgType::OptionalText) return "";
+    return "Commande refusee : argument manquant ou nul (" + name + ").";
+  }
+  const Json& v = args[name];
+  switch (spec.type) {
+    case ArgType::Text:
+    case ArgType::OptionalText:
+      if (!v.is_string()) return "Commande refusee : texte attendu pour " + name + ".";
+      break;
+    case ArgType::WholeNumber:
+      if (!isWholeNumber(v)) return "Commande refusee : nombre entier positif attendu pour " + name + ".";
+      break;
+    case ArgType::TextList:
+      if (!v.is_array()) return "Commande refusee : liste de textes attendue pour " + name + ".";
+      for (const auto& item : v)
+        if (!item.is_string()) return "Commande refusee : liste de textes attendue pour " + name + ".";
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+HostReply invokeHostCommand(const std::string& command, const Json& args) {
+  for (const auto& spec : commands()) {
+    if (command != spec.name) continue;
+    if (!args.is_object()) return {false, Json(), "Commande refusee : arguments attendus sous forme d'objet."};
+    for (const auto& arg : spec.args) {
+      std::string refusal = checkArg(args, arg);
+      if (!refusal.empty()) return {false, Json(), refusal};
+    }
+    return {false, Json(), spec.unavailable};
+  }
+  return {false, Json(), "Commande inconnue : " + command + "."};
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,51 @@
+#include "host/page_assets.h"
+
+#include "core/embedded.h"
+
+namespace ombrivel {
+namespace {
+
+std::string contentTypeFor(const std::string& path) {
+  auto ends = [&](const char* ext) {
+    std::string e = ext;
+    return path.size() >= e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0;
+  };
+  if (ends(".html")) return "text/html; charset=utf-8";
+  if (ends(".js") || ends(".mjs")) return "text/javascript; charset=utf-8";
+  if (ends(".css")) return "text/css; charset=utf-8";
+  if (ends(".png")) return "image/png";
+  if (ends(".svg")) return "image/svg+xml";
+  if (ends(".json")) return "application/json";
+  if (ends(".wav")) return "audio/wav";
+  return "application/octet-stream";
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+    text.replace(pos, from.size(), to);
+}
+
+}  // namespace
+
+std::optional<Asset> pageAsset(const std::string& rawPath, const std::string& token, bool hostAvailable) {
+  std::string path = rawPath.substr(0, rawPath.find_first_of("?#"));
+  if (path.empty() || path == "/") path = "/index.html";
+  if (path.find("..") != std::string::npos) return std::nullopt;
+  auto body = readEmbeddedWeb(path);
+  if (!body) return std::nullopt;
+  if (path == "/index.html") {
+    // The token is random hex, so it needs no escaping inside the attribute.
+    replaceAll(*body, "name=\"ombrivel-token\" content=\"\"", "name=\"ombrivel-token\" content=\"" + token + "\"");
+    replaceAll(*body, "name=\"ombrivel-host\" content=\"\"",
+               std::string("name=\"ombrivel-host\" content=\"") + (hostAvailable ? "1" : "0") + "\"");
+  }
+  return Asset{contentTypeFor(path), std::move(*body)};
+}
+
+const char* contentSecurityPolicy() {
+  return "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; "
+         "connect-src 'self'; media-src 'self' data: blob:; font-src 'self'; form-action 'none'; "
+         "frame-ancestors 'none'; base-uri 'none'";
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,129 @@
+#include "host/session.h"
+
+namespace ombrivel {
+
+namespace {
+struct Stopping {};  // unwinds an action whose session is closing
+}  // namespace
+
+Session::Session(SettingsStore& store) : app_(std::make_unique<App>(store, static_cast<UiPort&>(*this))) {
+  thread_ = std::thread([this] { run(); });
+}
+
+Session::~Session() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    stopping_ = true;
+  }
+  cv_.notify_all();
+  // Waits for a transport thread still inside post() to leave it.
+  { std::lock_guard<std::mutex> one(postMu_); }
+  if (thread_.joinable()) thread_.join();
+}
+
+Json Session::post(const Json& message) {
+  std::lock_guard<std::mutex> one(postMu_);
+  std::unique_lock<std::mutex> lock(mu_);
+  if (stopping_) return Json{{"done", true}, {"effects", Json::array()}};
+  if (jsonText(message, "type") == "answer") {
+    if (!awaitingAnswer_) return Json{{"done", true}, {"effects", Json::array()}};
+    answer_ = message.contains("value") ? message["value"] : Json();
+    cv_.notify_all();
+    return waitStep(lock, currentId_);
+  }
+  std::uint64_t id = ++nextId_;
+  if (awaitingAnswer_) {
+    // The page moved on (reload, another event) while a question was open: that
+    // question, and any later one of the same action, counts as cancelled.
+    supersededBelow_ = id;
+    answer_ = Json();
+  }
+  events_.emplace_back(id, message);
+  cv_.notify_all();
+  return waitStep(lock, id);
+}
+
+Json Session::waitStep(std::unique_lock<std::mutex>& lock, std::uint64_t id) {
+  cv_.wait(lock, [&] {
+    if (step_ && (*step_)["id"].get<std::uint64_t>() != id) step_.reset();  // a superseded action's end
+    return step_.has_value() || stopping_;
+  });
+  if (!step_) return Json{{"done", true}, {"effects", Json::array()}};
+  Json out = std::move(*step_);
+  step_.reset();
+  out.erase("id");
+  return out;
+}
+
+Json Session::stepLocked(bool done) {
+  Json step = Json::object();
+  step["html"] = app_->html();
+  Json log = Json::array();
+  for (const auto& line : app_->state().navDebug) log.push_back(line);
+  step["navLog"] = log;
+  step["effects"] = app_->takeEffects();
+  step["done"] = done;
+  return step;
+}
+
+Json Session::ask(Json question) {
+  std::unique_lock<std::mutex> lock(mu_);
+  if (currentId_ < supersededBelow_) return Json();
+  Json step = stepLocked(false);
+  step["id"] = currentId_;
+  step["ask"] = std::move(question);
+  awaitingAnswer_ = true;
+  answer_.reset();
+  step_ = std::move(step);
+  cv_.notify_all();
+  cv_.wait(lock, [this] { return answer_.has_value() || stopping_; });
+  awaitingAnswer_ = false;
+  if (stopping_) throw Stopping{};
+  Json value = std::move(*answer_);
+  answer_.reset();
+  return value;
+}
+
+void Session::alert(const std::string& message) { ask(Json{{"kind", "alert"}, {"message", message}}); }
+
+bool Session::confirm(const std::string& message) {
+  Json v = ask(Json{{"kind", "confirm"}, {"message", message}});
+  return v.is_boolean() && v.get<bool>();
+}
+
+std::optional<std::string> Session::prompt(const std::string& message, const std::string& defaultValue) {
+  Json v = ask(Json{{"kind", "prompt"}, {"message", message}, {"defaultValue", defaultValue}});
+  if (!v.is_string()) return std::nullopt;
+  return v.get<std::string>();
+}
+
+std::optional<Json> Session::chooseFile(const std::string& accept) {
+  Json v = ask(Json{{"kind", "file"}, {"accept", accept}});
+  if (!v.is_object()) return std::nullopt;
+  return v;
+}
+
+void Session::run() {
+  for (;;) {
+    Json event;
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      cv_.wait(lock, [this] { return !events_.empty() || stopping_; });
+      if (stopping_) return;
+      currentId_ = events_.front().first;
+      event = std::move(events_.front().second);
+      events_.pop_front();
+    }
+    try {
+      app_->handleEvent(event);
+    } catch (const Stopping&) {
+      return;
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    step_ = stepLocked(true);
+    (*step_)["id"] = currentId_;
+    cv_.notify_all();
+  }
+}
+
+}  // namespace ombrivel

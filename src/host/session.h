@@ -1,0 +1,65 @@
+#pragma once
+// Carries page events to the interface thread and its answers back to the page.
+//
+// The interface thread runs one action at a time, like a page's event thread. When an
+// action asks a question (alert, confirm, prompt, a chosen file), the thread hands a
+// "step" carrying the question to the waiting transport and sleeps; the page shows
+// its own blocking dialog and posts the answer, which wakes the action again. The
+// final step of an event carries the new drawing and the page effects.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/app.h"
+#include "app/ui_port.h"
+#include "core/json.h"
+
+namespace ombrivel {
+
+class SettingsStore;
+
+class Session : private UiPort {
+ public:
+  explicit Session(SettingsStore& store);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // One message from the page: an event ({type: ...}) or an answer ({type: "answer",
+  // value}). Blocks until the interface thread has the next step:
+  // {html?, navLog, effects, ask?: {kind, message, ...}, done}.
+  Json post(const Json& message);
+
+ private:
+  // UiPort, called on the interface thread.
+  void alert(const std::string& message) override;
+  bool confirm(const std::string& message) override;
+  std::optional<std::string> prompt(const std::string& message, const std::string& defaultValue) override;
+  std::optional<Json> chooseFile(const std::string& accept) override;
+
+  Json ask(Json question);       // interface thread: publish a question, wait for its answer
+  Json stepLocked(bool done);    // builds a step from the App's state (mu_ held)
+  Json waitStep(std::unique_lock<std::mutex>& lock, std::uint64_t id);
+  void run();
+
+  std::mutex postMu_;  // one page message in flight at a time
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::deque<std::pair<std::uint64_t, Json>> events_;
+  std::optional<Json> answer_;
+  std::optional<Json> step_;  // carries "id": the event it belongs to
+  bool awaitingAnswer_ = false;
+  std::uint64_t nextId_ = 0;
+  std::uint64_t currentId_ = 0;       // event being run
+  std::uint64_t supersededBelow_ = 0;  // questions of older events are cancelled
+  bool stopping_ = false;
+  std::unique_ptr<App> app_;
+  std::thread thread_;
+};
+
+}  // namespace ombrivel

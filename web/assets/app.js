@@ -1,0 +1,253 @@
+// Page glue. It knows nothing of the dossier: it forwards clicks, field input and
+// chosen files to the application, and applies what comes back (the new drawing,
+// dialogs, downloads, timers, the chime, number animations).
+(function () {
+  'use strict';
+
+  const root = document.getElementById('app');
+  const busy = document.getElementById('busy');
+  const chooser = document.getElementById('file-chooser');
+  const meta = (name) => (document.querySelector('meta[name="' + name + '"]') || {}).content || '';
+  const desktop = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.ombrivel;
+  const token = meta('ombrivel-token') || new URLSearchParams(location.search).get('token') || '';
+
+  async function send(message) {
+    if (desktop) {
+      const reply = await desktop.postMessage(JSON.stringify(message));
+      return JSON.parse(reply);
+    }
+    const response = await fetch('/bridge', {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', 'X-Ombrivel-Token': token },
+      body: JSON.stringify(message),
+      cache: 'no-store',
+    });
+    if (!response.ok) throw new Error((await response.text()) || ('HTTP ' + response.status));
+    return response.json();
+  }
+
+  // Events run one after another, like a page's own event thread.
+  let chain = Promise.resolve();
+  function post(message) {
+    chain = chain.then(() => run(message)).catch((error) => {
+      window.alert('Ombrivel ne répond pas. Détail : ' + (error && error.message ? error.message : error));
+    });
+    return chain;
+  }
+
+  async function run(message) {
+    const timer = setTimeout(() => { busy.textContent = 'Traitement en cours…'; root.setAttribute('aria-busy', 'true'); }, 300);
+    try {
+      let step = await send(message);
+      for (;;) {
+        apply(step);
+        if (!step.ask) break;
+        const value = await answer(step.ask);
+        step = await send({ type: 'answer', value: value });
+      }
+    } finally {
+      clearTimeout(timer);
+      busy.textContent = '';
+      root.removeAttribute('aria-busy');
+    }
+  }
+
+  function apply(step) {
+    if (typeof step.html === 'string') {
+      const next = document.createElement('div');
+      next.id = 'app';
+      next.innerHTML = step.html;
+      window.morphdom(root, next, {
+        onBeforeElUpdated(fromEl, toEl) {
+          // The field being typed in keeps its own value, focus and caret.
+          if (fromEl === document.activeElement && (fromEl.tagName === 'INPUT' || fromEl.tagName === 'TEXTAREA')) {
+            return false;
+          }
+          return !fromEl.isEqualNode(toEl);
+        },
+      });
+    }
+    if (Array.isArray(step.navLog)) window.__OMBRIVEL_NAV_LOGS__ = step.navLog.slice();
+    (step.effects || []).forEach(applyEffect);
+  }
+
+  function answer(ask) {
+    switch (ask.kind) {
+      case 'alert': window.alert(ask.message); return Promise.resolve(true);
+      case 'confirm': return Promise.resolve(window.confirm(ask.message));
+      case 'prompt': return Promise.resolve(window.prompt(ask.message, ask.defaultValue || ''));
+      case 'file': return chooseFile(ask.accept || '');
+      default: return Promise.resolve(null);
+    }
+  }
+
+  function chooseFile(accept) {
+    return new Promise((resolve) => {
+      chooser.value = '';
+      chooser.accept = accept;
+      const done = async () => {
+        chooser.removeEventListener('change', done);
+        chooser.removeEventListener('cancel', cancel);
+        const file = chooser.files && chooser.files[0];
+        if (!file) return resolve(null);
+        resolve({ name: file.name, type: file.type, size: file.size, text: await file.text() });
+      };
+      const cancel = () => {
+        chooser.removeEventListener('change', done);
+        chooser.removeEventListener('cancel', cancel);
+        resolve(null);
+      };
+      chooser.addEventListener('change', done);
+      chooser.addEventListener('cancel', cancel);
+      chooser.click();
+    });
+  }
+
+  // --- effects ---------------------------------------------------------------
+  function applyEffect(effect) {
+    switch (effect.type) {
+      case 'classes':
+        document.body.classList.toggle('high-contrast', !!effect.highContrast);
+        document.body.classList.toggle('cognitive', !!effect.cognitive);
+        document.body.classList.toggle('role-pro', effect.role === 'pro');
+        document.body.classList.toggle('role-home', effect.role !== 'pro');
+        break;
+      case 'timer':
+        setTimeout(() => post({ type: 'timer', id: effect.id }), effect.ms);
+        break;
+      case 'download': download(effect); break;
+      case 'clipboard':
+        if (navigator.clipboard) navigator.clipboard.writeText(effect.text).catch(() => {});
+        break;
+      case 'print': window.print(); break;
+      case 'chime': chime(); break;
+      case 'animateNumbers': animateNumbers(); break;
+      case 'scroll': {
+        const target = document.getElementById(effect.target);
+        if (target) target.scrollIntoView({ behavior: 'smooth', block: 'start' });
+        break;
+      }
+      case 'focus': {
+        const target = document.getElementById(effect.target);
+        if (target) target.focus();
+        break;
+      }
+      default: break;
+    }
+  }
+
+  function download(effect) {
+    const blob = new Blob([effect.content], { type: effect.mediaType });
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = effect.fileName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 0);
+  }
+
+  function chime() {
+    try {
+      const Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return;
+      const ctx = new Ctx();
+      const gain = ctx.createGain();
+      const t = ctx.currentTime;
+      gain.gain.setValueAtTime(0.0001, t);
+      gain.gain.exponentialRampToValueAtTime(0.03, t + 0.035);
+      gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.42);
+      gain.connect(ctx.destination);
+      [523.25, 659.25, 783.99].forEach((freq, n) => {
+        const osc = ctx.createOscillator();
+        osc.type = 'sine';
+        osc.frequency.value = freq;
+        osc.connect(gain);
+        osc.start(t + 0.075 * n);
+        osc.stop(t + 0.075 * n + 0.24);
+      });
+    } catch (e) { /* no sound is fine */ }
+  }
+
+  function animateNumbers() {
+    root.querySelectorAll('[data-count-to]').forEach((el) => {
+      if (el.dataset.counting) return;
+      el.dataset.counting = '1';
+      const from = Number(el.dataset.countFrom || 0);
+      const to = Number(el.dataset.countTo);
+      const duration = Number(el.dataset.countDuration || 1200);
+      const suffix = el.dataset.countSuffix || '';
+      const start = performance.now();
+      const frame = (now) => {
+        const t = Math.min(1, (now - start) / duration);
+        const eased = 1 - Math.pow(1 - t, 3);
+        el.textContent = Math.round(from + (to - from) * eased) + suffix;
+        if (t < 1) requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+  }
+
+  // --- events ----------------------------------------------------------------
+  function argsOf(el) {
+    const args = {};
+    Object.keys(el.dataset).forEach((key) => {
+      if (key.startsWith('arg') && key.length > 3) args[key[3].toLowerCase() + key.slice(4)] = el.dataset[key];
+    });
+    return args;
+  }
+
+  document.addEventListener('click', (event) => {
+    const el = event.target.closest('[data-action], [data-section]');
+    if (!el || el.tagName === 'FORM') return;
+    event.preventDefault();
+    if (el.dataset.action) {
+      post({ type: 'action', action: el.dataset.action, args: argsOf(el) });
+    } else {
+      post({ type: 'section', section: el.dataset.section, source: root.contains(el) ? 'bindEvents' : 'global' });
+    }
+  });
+
+  document.addEventListener('submit', (event) => {
+    const form = event.target.closest('form[data-action]');
+    if (!form) return;
+    event.preventDefault();
+    const args = argsOf(form);
+    form.querySelectorAll('[data-secret]').forEach((input) => {
+      args[input.dataset.secret] = input.value;
+      input.value = '';
+    });
+    post({ type: 'action', action: form.dataset.action, args: args });
+  });
+
+  function fieldEvent(kind) {
+    return (event) => {
+      const el = event.target;
+      if (!el.dataset || !el.dataset.field || (el.dataset.on || 'change') !== kind) return;
+      const value = el.type === 'checkbox' ? String(el.checked) : el.value;
+      post({ type: 'input', field: el.dataset.field, value: value });
+    };
+  }
+  document.addEventListener('input', fieldEvent('input'));
+  document.addEventListener('change', fieldEvent('change'));
+
+  // --- page hooks --------------------------------------------------------------
+  window.ombrivelSwitchSection = (section) => post({ type: 'section', section: String(section), source: 'hook' });
+  window.ombrivelOpenRightsPack = (pack) => post({ type: 'action', action: 'openRightsPack', args: { pack: String(pack) } });
+  window.ombrivelNavDebug = () => (window.__OMBRIVEL_NAV_LOGS__ || []).slice();
+  if (desktop || meta('ombrivel-host') === '1') {
+    window.ombrivelHost = {
+      invoke: async (command, args) => {
+        const reply = await send({ type: 'invoke', command: command, args: args === undefined ? {} : args });
+        if (!reply.ok) throw reply.error;
+        return reply.value;
+      },
+    };
+  }
+
+  post({ type: 'start' }).then(() => {
+    // Lets the desktop shell know the first drawing is on screen (start-up timing).
+    if (desktop) desktop.postMessage(JSON.stringify({ type: 'drawn' })).catch(() => {});
+  });
+})();
