@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: unit tests (CTest), the
+# end-to-end tests in Chromium against `ombrivel serve`, and the desktop smoke test
+# under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+
+status=0
+echo "== Unit tests"
+(cd build && ctest --output-on-failure -j2 --timeout 600) || status=1
+
+echo "== Desktop smoke test (Xvfb)"
+if out=$(timeout 120 xvfb-run -a -s "-screen 0 1280x900x24" build/ombrivel --exit-after-first-draw \
+    --data-dir "$(mktemp -d)" 2>/tmp/ombrivel-smoke.err); then
+  echo "$out"
+  echo "$out" | grep -q '^first-draw-ms ' || { echo "smoke: no first drawing reported"; status=1; }
+else
+  echo "smoke: the desktop window did not start"; cat /tmp/ombrivel-smoke.err; status=1
+fi
+
+echo "== End-to-end tests (Chromium)"
+OMBRIVEL_BINARY="$PWD/build/ombrivel" node --test --test-concurrency=1 tests/e2e/ || status=1
+
+exit $status
