@@ -98,4 +98,22 @@ const std::vector<std::string>& recourseWords() {
   return kWords;
 }
 
+const std::vector<std::string>& rightsIndexedPhrases() {
+  static const std::vector<std::string> kPhrases = [] {
+    std::vector<std::string> all = {"conduite manuelle impossible", "debout", "assis", "min", "taux", "%",
+                                    "incapacite", "handicap"};
+    auto add = [&all](const std::vector<std::string>& list) { all.insert(all.end(), list.begin(), list.end()); };
+    for (const auto& aid : aidCatalogue()) add(aid.labels);
+    for (const auto& group : statusWordTable()) add(group.words);
+    add(requestWords());
+    add(officialReasonWords());
+    for (const auto* table : {&limitationKeywordTable(), &medicalEvidenceTable(), &pchCriteriaTable()})
+      for (const auto& row : *table) add(row.keywords);
+    add(rsdaeWords());
+    add(recourseWords());
+    return all;
+  }();
+  return kPhrases;
+}
+
 }  // namespace ombrivel

@@ -44,4 +44,8 @@ const std::vector<KeywordFinding>& pchCriteriaTable();
 const std::vector<std::string>& rsdaeWords();
 const std::vector<std::string>& recourseWords();
 
+// Every phrase above, plus the anchors of the pattern readers ("taux", "%", "debout"…):
+// the phrases whose positions RightsText lists up front.
+const std::vector<std::string>& rightsIndexedPhrases();
+
 }  // namespace ombrivel

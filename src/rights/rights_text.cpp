@@ -3,6 +3,9 @@
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/unicode.h"
+#include "rights/rights_tables.h"
+
+#include <algorithm>
 
 namespace ombrivel {
 namespace {
@@ -33,25 +36,37 @@ std::string rightsDossierText(const std::vector<DossierDocument>& documents) {
   return foldTextPunctuation(text);
 }
 
-RightsText::RightsText(std::string folded) : folded_(std::move(folded)) {
-  std::u16string wide = toUtf16(folded_);
-  units_.resize(wide.size());
+namespace {
+
+std::string unitMirror(const std::string& folded) {
+  std::u16string wide = toUtf16(folded);
+  std::string units(wide.size(), kOtherUnit);
   for (std::size_t i = 0; i < wide.size(); ++i) {
     char16_t c = wide[i];
-    if (c < 0x80) units_[i] = static_cast<char>(c);
-    else units_[i] = isJsSpace(c) ? kSpaceUnit : kOtherUnit;
+    if (c < 0x80) units[i] = static_cast<char>(c);
+    else if (isJsSpace(c)) units[i] = kSpaceUnit;
   }
+  return units;
 }
+
+}  // namespace
+
+RightsText::RightsText(std::string folded)
+    : folded_(std::move(folded)), units_(unitMirror(folded_)), index_(units_, rightsIndexedPhrases()) {}
 
 std::size_t RightsText::find(std::string_view phrase, std::size_t from) const {
   if (phrase.empty() || from > units_.size()) return npos;
+  if (const auto* at = index_.occurrences(phrase)) {
+    auto it = std::lower_bound(at->begin(), at->end(), from);
+    return it == at->end() ? npos : *it;
+  }
   return std::string_view(units_).find(phrase, from);
 }
 
 std::size_t RightsText::findWithin(std::string_view phrase, std::size_t begin, std::size_t end) const {
   if (phrase.empty() || end > units_.size() || begin >= end) return npos;
-  std::size_t at = std::string_view(units_).substr(begin, end - begin).find(phrase);
-  return at == std::string_view::npos ? npos : begin + at;
+  std::size_t at = find(phrase, begin);
+  return at != npos && at + phrase.size() <= end ? at : npos;
 }
 
 bool RightsText::containsAny(const std::vector<std::string>& phrases) const {

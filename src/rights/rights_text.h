@@ -7,13 +7,15 @@
 // those positions, the text is mirrored into one byte per UTF-16 code unit: ASCII
 // units as themselves, other units as a placeholder byte. Every phrase the engine
 // looks for is ASCII once folded, and an ASCII phrase matches the mirror exactly
-// where it matches the UTF-16 text.
+// where it matches the UTF-16 text. The positions of every phrase of the engine's tables
+// are listed once at construction, so later searches are binary searches.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/records.h"
+#include "rights/phrase_index.h"
 
 namespace ombrivel {
 
@@ -49,6 +51,7 @@ class RightsText {
  private:
   std::string folded_;
   std::string units_;
+  PhraseIndex index_;
 };
 
 }  // namespace ombrivel
