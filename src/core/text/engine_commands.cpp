@@ -86,11 +86,15 @@ void registerTextEngines(EngineRegistry& r) {
     if (!a.contains("max") || a["max"].is_null()) return Json(shortenText(text));
     return Json(shortenText(text, requireWholeNumber(a, "max")));
   });
-  for (auto [name, fn] : {std::pair{"mentionsAidUse", &mentionsAidUse}, std::pair{"mentionsNoAid", &mentionsNoAid},
-                          std::pair{"mentionsDrivingImpossible", &mentionsDrivingImpossible},
-                          std::pair{"mentionsDrivingPossible", &mentionsDrivingPossible},
-                          std::pair{"mentionsNoPain", &mentionsNoPain}}) {
-    r.add(name, [fn](const Json& a) { return Json(fn(textArg(a))); });
+  using Test = bool (*)(const std::string&);
+  const std::pair<const char*, Test> phraseTests[] = {{"mentionsAidUse", mentionsAidUse},
+                                                      {"mentionsNoAid", mentionsNoAid},
+                                                      {"mentionsDrivingImpossible", mentionsDrivingImpossible},
+                                                      {"mentionsDrivingPossible", mentionsDrivingPossible},
+                                                      {"mentionsNoPain", mentionsNoPain}};
+  for (const auto& entry : phraseTests) {
+    Test fn = entry.second;
+    r.add(entry.first, [fn](const Json& a) { return Json(fn(textArg(a))); });
   }
 }
 

@@ -11,12 +11,12 @@
 namespace ombrivel {
 namespace {
 
-struct Run {
+struct EngineRun {
   int status;
   std::string out;
 };
 
-Run runEngine(const std::string& name, const std::string& input) {
+EngineRun runEngine(const std::string& name, const std::string& input) {
   std::string path = testing::TempDir() + "text_engine_input.json";
   std::ofstream(path) << input;
   std::string command = std::string(OMBRIVEL_BINARY) + " engine " + name + " < " + path + " 2>&1";
@@ -45,7 +45,7 @@ TEST(TextEngineCommands, AnswerWithJson) {
       {"selectOcrExcerpt", R"({"document":{"notes":["le refus"]}})", "le refus"},
   };
   for (const Case& c : cases) {
-    Run r = runEngine(c.name, c.input);
+    EngineRun r = runEngine(c.name, c.input);
     ASSERT_EQ(r.status, 0) << c.name << ": " << r.out;
     EXPECT_EQ(Json::parse(r.out), c.expected) << c.name;
   }
@@ -61,7 +61,7 @@ TEST(TextEngineCommands, RefuseBadArguments) {
       {"selectOcrExcerpt", R"({"document":[]})"},
   };
   for (const auto& [name, input] : cases) {
-    Run r = runEngine(name, input);
+    EngineRun r = runEngine(name, input);
     EXPECT_EQ(r.status, 2) << name << " " << input;
     EXPECT_FALSE(r.out.empty());
   }
