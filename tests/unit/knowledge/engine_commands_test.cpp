@@ -8,13 +8,13 @@
 namespace ombrivel {
 namespace {
 
-struct Run {
+struct EngineRun {
   int code;
   Json out;
   std::string err;
 };
 
-Run run(const std::string& name, const std::string& input) {
+EngineRun run(const std::string& name, const std::string& input) {
   std::istringstream in(input);
   std::ostringstream out, err;
   int code = runEngineCommand(name, in, out, err);
@@ -22,17 +22,17 @@ Run run(const std::string& name, const std::string& input) {
 }
 
 TEST(KnowledgeEngines, AnswerWithTheDocumentedShapes) {
-  Run list = run("listPackViews", "{}");
+  EngineRun list = run("listPackViews", "{}");
   ASSERT_EQ(list.code, 0);
   EXPECT_EQ(list.out.size(), 31u);
 
-  Run six = run("findPackView", R"({"pack": 6})");
+  EngineRun six = run("findPackView", R"({"pack": 6})");
   ASSERT_EQ(six.code, 0);
   EXPECT_TRUE(six.out.is_null());
-  Run seven = run("findPackView", R"({"pack": 7})");
+  EngineRun seven = run("findPackView", R"({"pack": 7})");
   EXPECT_EQ(seven.out["type"], "invalidite_cpam");
 
-  Run search = run("searchPacks", R"({"query": "recours MDPH délai", "limit": 2})");
+  EngineRun search = run("searchPacks", R"({"query": "recours MDPH délai", "limit": 2})");
   ASSERT_EQ(search.code, 0);
   ASSERT_EQ(search.out.size(), 2u);
   EXPECT_EQ(search.out[0]["pack"], 5);
@@ -42,7 +42,7 @@ TEST(KnowledgeEngines, AnswerWithTheDocumentedShapes) {
   EXPECT_EQ(keys, (std::vector<std::string>{"pack", "title", "matchedTerms", "missingDocuments", "cautions", "score"}));
   EXPECT_EQ(run("searchPacks", R"({"query": "MDPH"})").out.size(), 5u);
 
-  Run scenarios = run("matchScenarios", R"({"query": "Recours MDPH délai"})");
+  EngineRun scenarios = run("matchScenarios", R"({"query": "Recours MDPH délai"})");
   EXPECT_EQ(scenarios.out, Json::parse(R"([{"id":"mdph_recourse_deadline","matchedGroupCount":3}])"));
 }
 
@@ -54,7 +54,7 @@ TEST(KnowledgeEngines, RefuseBadArguments) {
            {"searchPacks", R"({"query": "x", "limit": "8"})"},
            {"matchScenarios", "{}"},
        }) {
-    Run r = run(name, input);
+    EngineRun r = run(name, input);
     EXPECT_EQ(r.code, 2) << name << " " << input;
     EXPECT_FALSE(r.err.empty());
   }
