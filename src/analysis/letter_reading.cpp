@@ -1,6 +1,7 @@
 #include "analysis/letter_reading.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "analysis/letter_reading_table.h"
 #include "core/text/fold.h"
@@ -23,20 +24,40 @@ std::string joinBlank(const std::vector<std::string>& parts) {
 
 bool has(const std::string& folded, const Words& words) { return mentionsAny(folded, words, foldText); }
 
-// The three texts a document is read through, folded once.
+// Folded pieces joined by one blank: the same text as folding the joined pieces, since
+// a fold collapses white space and trims, but each long piece is folded only once.
+std::string joinFolded(std::initializer_list<const std::string*> pieces) {
+  std::string out;
+  for (const std::string* p : pieces) {
+    if (p->empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += *p;
+  }
+  return out;
+}
+
+// The texts a document is read through, folded once.
 struct DocumentTexts {
-  std::string full;  // everything known of the document, OCR repair included
-  std::string kind;  // what names it: name, type, body, intents
-  std::string name;  // name, type, body only
+  std::string full;    // everything known of the document, OCR repair included
+  std::string kind;    // what names it: name, type, body, intents
+  std::string name;    // name, type, body only
+  std::string pain;    // kind text, OCR text and notes
+  std::string signal;  // full text followed by the naming fields and the OCR text
 };
 
 DocumentTexts documentTexts(const DossierDocument& d) {
-  std::string ocr = d.ocrText.value_or("");
-  std::vector<std::string> full{d.name, d.type, d.organization, joinBlank(d.intents), joinBlank(d.notes),
-                                joinBlank(d.suggestedActions), ocr};
-  if (!ocr.empty()) full.push_back(repairOcrText(ocr));
-  return {foldText(joinBlank(full)), foldText(joinBlank({d.name, d.type, d.organization, joinBlank(d.intents)})),
-          foldText(joinBlank({d.name, d.type, d.organization}))};
+  const std::string ocr = d.ocrText.value_or("");
+  const std::string name = foldText(d.name), type = foldText(d.type), org = foldText(d.organization),
+                    intents = foldText(joinBlank(d.intents)), notes = foldText(joinBlank(d.notes)),
+                    actions = foldText(joinBlank(d.suggestedActions)), text = foldText(ocr),
+                    repaired = ocr.empty() ? std::string() : foldText(repairOcrText(ocr));
+  DocumentTexts t;
+  t.full = joinFolded({&name, &type, &org, &intents, &notes, &actions, &text, &repaired});
+  t.kind = joinFolded({&name, &type, &org, &intents});
+  t.name = joinFolded({&name, &type, &org});
+  t.pain = joinFolded({&t.kind, &text, &notes});
+  t.signal = joinFolded({&t.full, &name, &type, &org, &intents, &text});
+  return t;
 }
 
 struct Flags {
@@ -46,8 +67,6 @@ struct Flags {
 
 Flags documentFlags(const DossierDocument& d, const DocumentTexts& t) {
   const FlagWords& w = flagWords();
-  std::string painText =
-      foldText(joinBlank({t.kind, d.ocrText.value_or(""), joinBlank(d.notes)}));
   Flags f{};
   f.mdphContext = has(t.full, w.mdphContext);
   f.refusal = has(t.full, w.refusal);
@@ -55,7 +74,7 @@ Flags documentFlags(const DossierDocument& d, const DocumentTexts& t) {
   f.certificateByName = has(t.name, w.certificateName);
   f.certificate = d.hasIntent("MEDICAL_CERTIFICATE") || f.certificateByName;
   f.medicalReport = d.hasIntent("MEDICAL_REPORT") || has(t.kind, w.medicalReport);
-  f.painQuestionnaire = has(painText, w.painQuestionnaire);
+  f.painQuestionnaire = has(t.pain, w.painQuestionnaire);
   f.recourse = has(t.full, w.recourse);
   f.decision = d.hasIntent("REFUSAL_DECISION") || d.hasIntent("APPEAL_DEADLINE") || has(t.kind, w.decisionName);
   f.decisionByName = has(t.name, w.decisionName);
@@ -112,6 +131,15 @@ DocumentExplanation kindExplanation(LetterKind kind, const DossierDocument& d, c
   return e;
 }
 
+std::vector<std::string> keySignals(const DocumentTexts& t) {
+  std::vector<std::string> found;
+  for (const NamedWords& s : keySignalTable()) {
+    if (found.size() == 5) break;
+    if (has(t.signal, s.words)) found.push_back(s.name);
+  }
+  return found;
+}
+
 int levelRank(const std::string& level) {
   if (level == "urgent") return 0;
   if (level == "warning") return 1;
@@ -125,17 +153,7 @@ LetterKind chooseLetterKind(const DossierDocument& document) {
   return kindFromFlags(documentFlags(document, t));
 }
 
-std::vector<std::string> detectKeySignals(const DossierDocument& d) {
-  DocumentTexts t = documentTexts(d);
-  std::string text =
-      foldText(joinBlank({t.full, d.name, d.type, d.organization, joinBlank(d.intents), d.ocrText.value_or("")}));
-  std::vector<std::string> found;
-  for (const NamedWords& s : keySignalTable()) {
-    if (found.size() == 5) break;
-    if (has(text, s.words)) found.push_back(s.name);
-  }
-  return found;
-}
+std::vector<std::string> detectKeySignals(const DossierDocument& d) { return keySignals(documentTexts(d)); }
 
 std::string explanationDomain(const DocumentExplanation& e) {
   std::string text = foldText(joinBlank({e.title, e.sourceName, e.simpleMeaning, joinBlank(e.why)}));
@@ -161,7 +179,7 @@ DocumentExplanation explainDocument(const DossierDocument& d) {
   DocumentTexts t = documentTexts(d);
   LetterKind kind = kindFromFlags(documentFlags(d, t));
   DocumentExplanation e = kindExplanation(kind, d, t.full);
-  std::vector<std::string> signals = detectKeySignals(d);
+  std::vector<std::string> signals = keySignals(t);
   if (!signals.empty()) e.keySignals = signals;
   if (signals.size() >= 2) e.shortSynthesis = synthesisFor(explanationDomain(e));
   attachReading(e, d);

@@ -44,8 +44,4 @@ std::string jsNumberText(double value) {
   return buf;
 }
 
-bool containsIgnoringCase(const std::string& text, const std::string& part) {
-  return lowerCase(text).find(lowerCase(part)) != std::string::npos;
-}
-
 }  // namespace ombrivel

@@ -13,7 +13,5 @@ bool isBlank(const std::string& text);
 std::string upperFirst(const std::string& text);
 // A number as JavaScript's String(n) writes it for ordinary values ("3", "1.5").
 std::string jsNumberText(double value);
-// Case-insensitive substring test (JavaScript toLowerCase on both sides).
-bool containsIgnoringCase(const std::string& text, const std::string& part);
 
 }  // namespace ombrivel
