@@ -45,7 +45,11 @@ std::string statusWith(const RightsText& text, const std::vector<std::string>& l
       std::size_t stop = std::min({n, mentions.nextFrom(end), end + kAfter});
       for (const auto& group : statusWordTable()) {
         for (const auto& word : group.words) {
-          std::size_t found = text.findWithin(word, begin, stop);
+          // The nearest occurrence on each side: a first occurrence before the label
+          // must not hide the same word written right after it.
+          std::size_t found = text.findWithin(word, at, stop);
+          if (found == RightsText::npos && at > begin)
+            found = text.findLastWithin(word, begin, std::min(stop, at + word.size() - 1));
           if (found == RightsText::npos) continue;
           std::size_t distance = found >= at ? found - at : at - found + kStandsBefore;
           if (distance < bestDistance) {

@@ -3,9 +3,10 @@
 //
 // Status reading: every occurrence of every label of the aid opens a window from 80
 // code units before it to the earliest of 140 after its end, the next mention of any
-// catalogue aid, or the end of the text. In each window the first occurrence of each
-// status word is a candidate, at its distance from the label's start, plus 1000 when
-// it stands before the label. The nearest candidate wins, ties keep the first found.
+// catalogue aid, or the end of the text. In each window each status word is a candidate
+// at its nearest occurrence (the first one from the label's start on, else the last one
+// before it), at its distance from the label's start, plus 1000 when it stands before
+// the label. The nearest candidate wins, ties keep the first found.
 // So a word after the label always beats one before it, and a window never reaches
 // past the next aid ("CMI stationnement : accordée. PCH : rejet." keeps the two apart).
 #include <string>

@@ -38,6 +38,8 @@ class RightsText {
   std::size_t find(std::string_view phrase, std::size_t from = 0) const;
   // First occurrence lying wholly inside [begin, end), or npos.
   std::size_t findWithin(std::string_view phrase, std::size_t begin, std::size_t end) const;
+  // Last occurrence lying wholly inside [begin, end), or npos.
+  std::size_t findLastWithin(std::string_view phrase, std::size_t begin, std::size_t end) const;
   bool contains(std::string_view phrase) const { return find(phrase) != npos; }
   bool containsAny(const std::vector<std::string>& phrases) const;
   bool containsAnyWithin(const std::vector<std::string>& phrases, std::size_t begin, std::size_t end) const;

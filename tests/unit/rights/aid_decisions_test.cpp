@@ -37,6 +37,9 @@ TEST(DecisionStatus, ReadsTheNearestWordInEachWindow) {
       {"priorité invalidité accordée", "CMI_PRIORITE", "granted"},
       // A word after the label beats a nearer word before it.
       {"refus AAH pour le dossier transmis en janvier dernier : accordée", "AAH", "granted"},
+      // The same word before the label (here «refus» of another sentence) does not hide
+      // it right after the label: «refus» after AAH is nearer than «accord».
+      {"Refus de la carte. AAH : refus, accord possible après recours", "AAH", "refused"},
       // Among words after the label, the nearest wins.
       {"AAH en attente puis refusée", "AAH", "pending"},
       {"AAH refusée puis en attente", "AAH", "refused"},
