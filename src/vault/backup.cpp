@@ -8,7 +8,7 @@ namespace ombrivel {
 namespace {
 
 constexpr const char* kNothingStored = "Aucun coffre local chiffré à sauvegarder.";
-constexpr const char* kNotJson = "Fichier de sauvegarde illisible : le contenu n'est pas du JSON valide.";
+constexpr const char* kBackupNotJson = "Fichier de sauvegarde illisible : le contenu n'est pas du JSON valide.";
 constexpr const char* kInvalid = "Fichier de sauvegarde Ombrivel invalide.";
 constexpr const char* kEnvelopeUnreadable = "Sauvegarde chiffrée illisible ou incomplète.";
 
@@ -86,7 +86,7 @@ std::string backupFileName(TimePoint at) { return "ombrivel-coffre-local-" + fil
 
 std::string parseBackup(const std::string& text) {
   Json backup = Json::parse(text, nullptr, false);
-  if (backup.is_discarded()) throw BackupError(kNotJson);
+  if (backup.is_discarded()) throw BackupError(kBackupNotJson);
   if (!backup.is_object()) throw BackupError(kInvalid);
   auto schema = backup.find("schema");
   if (schema == backup.end() || !schema->is_string() || schema->get_ref<const std::string&>() != kBackupSchema)

@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -107,8 +108,7 @@ bool isUtf8(const std::string& s) {
 // back to the general JSON parser, which decides validity and gives the error.
 class FastEnvelopeReader {
  public:
-  explicit FastEnvelopeReader(const std::string& text)
-      : p_(text.data()), end_(text.data() + text.size()), sizeHint_(text.size()) {}
+  explicit FastEnvelopeReader(const std::string& text) : p_(text.data()), end_(text.data() + text.size()) {}
 
   bool read(VaultEnvelope& out) {
     skipSpace();
@@ -123,10 +123,10 @@ class FastEnvelopeReader {
         if (!eat(':')) return false;
         skipSpace();
         if (key == "iv") {
-          if (seenIv || !readBytes(out.iv, 16)) return false;
+          if (seenIv || !readBytes(out.iv, kVaultIvSize)) return false;
           seenIv = true;
         } else if (key == "payload") {
-          if (seenPayload || !readBytes(out.payload, sizeHint_ / 4 + 16)) return false;
+          if (seenPayload || !readBytes(out.payload, SIZE_MAX)) return false;
           seenPayload = true;
         } else if (key == "updatedAt") {
           std::string_view value;
@@ -176,44 +176,97 @@ class FastEnvelopeReader {
     return true;
   }
   // A list of whole numbers 0..255 written without sign, fraction or leading zero.
-  bool readBytes(std::vector<unsigned char>& out, std::size_t reserve) {
+  bool readBytes(std::vector<unsigned char>& out, std::size_t maxCount) {
     if (!eat('[')) return false;
-    out.clear();
-    out.reserve(reserve);
+    // Every number but the last takes at least two characters with its comma.
+    out.resize(std::min(maxCount, static_cast<std::size_t>(end_ - p_) / 2 + 1));
+    unsigned char* w = out.data();
+    unsigned char* limit = w + out.size();
     skipSpace();
-    if (eat(']')) return true;
-    for (;;) {
-      if (p_ >= end_) return false;
-      unsigned d0 = static_cast<unsigned char>(*p_) - '0';
-      if (d0 > 9) return false;
-      ++p_;
-      unsigned value = d0;
-      int digits = 1;
-      while (p_ < end_) {
-        unsigned d = static_cast<unsigned char>(*p_) - '0';
-        if (d > 9) break;
-        if (d0 == 0 || ++digits > 3) return false;
-        value = value * 10 + d;
-        ++p_;
-      }
-      if (value > 255) return false;
-      out.push_back(static_cast<unsigned char>(value));
-      if (p_ < end_ && *p_ == ',') {
-        ++p_;
-        continue;
-      }
-      skipSpace();
-      if (eat(',')) {
+    if (!eat(']')) {
+      for (;;) {
+        readCompactRun(w, limit);
+        unsigned value;
+        if (w == limit || !readByte(value)) return false;
+        *w++ = static_cast<unsigned char>(value);
+        if (p_ < end_ && *p_ == ',') {
+          ++p_;
+          continue;
+        }
         skipSpace();
-        continue;
+        if (eat(',')) {
+          skipSpace();
+          continue;
+        }
+        if (!eat(']')) return false;
+        break;
       }
-      return eat(']');
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+    return true;
+  }
+
+  // Reads as many "digits," items as it can, eight characters at a time: the payload
+  // holds millions of them. Commas are found for a whole word at once, so where each
+  // number starts never waits on the value of the one before. Stops, leaving p_ at
+  // the start of a number, at anything else (the end of the list, white space, a
+  // number it would refuse), which the careful reader then deals with.
+  void readCompactRun(unsigned char*& w, unsigned char* limit) {
+    static_assert(std::endian::native == std::endian::little, "characters are read as little-endian words");
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    const char* start = p_;
+    for (const char* base = p_; end_ - base >= 16; base += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, base, 8);
+      std::uint64_t t = word ^ (0x30 * kOnes);  // digits become 0..9
+      std::uint64_t nonDigit = ((((t & ~kHigh) + 0x76 * kOnes) | t) & kHigh);
+      std::uint64_t c = word ^ (',' * kOnes);  // commas become 0
+      std::uint64_t comma = ~(((c & ~kHigh) + ~kHigh) | c) & kHigh;
+      std::uint64_t other = nonDigit & ~comma;
+      if (other) comma &= (other & (0 - other)) - 1;  // only the commas before it
+      for (; comma; comma &= comma - 1) {
+        const char* end = base + __builtin_ctzll(comma) / 8;
+        std::size_t n = static_cast<std::size_t>(end - start);
+        std::uint32_t digits;
+        std::memcpy(&digits, start, 4);
+        digits ^= 0x30303030u;
+        if (n == 0 || n > 3 || w == limit || (n > 1 && (digits & 0xff) == 0)) {
+          p_ = start;
+          return;
+        }
+        // Right-align the n digits in a three-digit window: d0*100 + d1*10 + d2.
+        digits = (digits & ((1u << (8 * n)) - 1)) << (8 * (3 - n));
+        unsigned value = (digits & 0xff) * 100 + ((digits >> 8) & 0xff) * 10 + ((digits >> 16) & 0xff);
+        if (value > 255) {
+          p_ = start;
+          return;
+        }
+        *w++ = static_cast<unsigned char>(value);
+        start = end + 1;
+      }
+      if (other) break;
+    }
+    p_ = start;
+  }
+
+  // One number, character by character.
+  bool readByte(unsigned& value) {
+    if (p_ >= end_) return false;
+    unsigned d0 = static_cast<unsigned char>(*p_) - '0';
+    if (d0 > 9) return false;
+    ++p_;
+    value = d0;
+    for (int digits = 1; p_ < end_; ++p_) {
+      unsigned d = static_cast<unsigned char>(*p_) - '0';
+      if (d > 9) break;
+      if (d0 == 0 || ++digits > 3) return false;
+      value = value * 10 + d;
+    }
+    return value <= 255;
   }
 
   const char* p_;
   const char* end_;
-  std::size_t sizeHint_;
 };
 
 // Reads a JSON list of whole numbers 0..255 (a number such as 7.0 counts as 7, as a

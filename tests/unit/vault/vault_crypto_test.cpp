@@ -122,6 +122,10 @@ TEST(VaultCrypto, MalformedEnvelopesAreRefusedInFrench) {
       {"{\"iv\":" + iv12 + "}", badPayload},
       {"{\"iv\":" + iv12 + ",\"payload\":{\"0\":1}}", badPayload},
       {"{\"iv\":" + iv12 + ",\"payload\":[1.5]}", badPayload},
+      {"{\"iv\":" + iv12 + ",\"payload\":[1,256,3,4,5,6,7,8,9,10,11,12,13,14,15,16]}", badPayload},
+      {"{\"iv\":" + iv12 + ",\"payload\":[1,2550,3,4,5,6,7,8,9,10,11,12,13,14,15,16]}", badPayload},
+      {"{\"iv\":" + iv12 + ",\"payload\":[1,00,3,4,5,6,7,8,9,10,11,12,13,14,15,16]}", notJson},
+      {"{\"iv\":[1,2,3,4,5,6,7,8,9,10,11,12,13],\"payload\":" + tag16 + "}", badIv},
       {"{\"iv\":" + iv12 + ",\"payload\":[1,2,3]}", "Coffre chiffré incomplet : le contenu chiffré est trop court."},
   };
   for (const auto& c : cases) EXPECT_EQ(errorOf([&] { decryptVault(kPassword, c.text); }), c.error) << c.text;
