@@ -32,6 +32,18 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
+// Most lines are plain ASCII; they skip the Unicode case mapping, which dominates the
+// cost of finding a heading in a long composed text.
+std::string lowerLine(const std::string& line) {
+  if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string out = line;
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
+  return lowerCase(line);
+}
+
 bool startsWithItem(const std::string& line) { return line.size() >= 2 && line[0] == '-' && line[1] == ' '; }
 
 bool ocrMentionsAny(const DossierDocument& d, const std::vector<std::string>& parts) {
@@ -54,7 +66,7 @@ std::vector<std::string> readMobileSection(const DossierDocument& document, cons
   const std::string wanted = lowerCase(jsTrim(heading));
   std::vector<std::string> lines = splitLines(*document.ocrText);
   std::size_t i = 0;
-  while (i < lines.size() && lowerCase(jsTrim(lines[i])) != wanted) ++i;
+  while (i < lines.size() && lowerLine(jsTrim(lines[i])) != wanted) ++i;
   if (i == lines.size()) return items;
   for (++i; i < lines.size() && items.size() < kMaxSectionItems; ++i) {
     std::string line = jsTrim(lines[i]);
