@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/classifier.h"
+#include "analysis/guidance_rules.h"
 #include "core/text/fold.h"
 #include "core/unicode.h"
 
@@ -30,15 +31,26 @@ const std::string& frenchLetter() {
   return letter;
 }
 
+// As many absent-phrase searches as the classifier's two tables hold phrases: the
+// least any substring classifier of this text must do.
+int phraseCount() {
+  int n = 0;
+  for (const auto& rule : ombrivel::classifierRules()) n += static_cast<int>(rule.labels.size());
+  for (const auto& pack : ombrivel::guidancePacks())
+    for (const auto& rule : pack.rules) n += static_cast<int>(rule.labels.size());
+  return n;
+}
+
 void BM_FindFloor(benchmark::State& state) {
   const std::string& text = frenchLetter();
+  const int phrases = phraseCount();
   for (auto _ : state) {
-    // The classifier's table holds about 70 phrases; search as many.
     std::size_t hits = 0;
-    for (int i = 0; i < 70; ++i) hits += text.find("prime d'activite") != std::string::npos;
+    for (int i = 0; i < phrases; ++i) hits += text.find("prime d'activite") != std::string::npos;
     benchmark::DoNotOptimize(hits);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()) * 70);
+  state.counters["phrases"] = phrases;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()) * phrases);
 }
 BENCHMARK(BM_FindFloor);
 

@@ -27,6 +27,26 @@ void raiseUrgency(std::string& current, const std::string& rule) {
   else if (rule == "attention" && current == "normal") current = "attention";
 }
 
+// The table's phrases folded once: classification runs on every import and paste.
+const std::vector<std::vector<std::string>>& foldedRuleLabels() {
+  static const std::vector<std::vector<std::string>> kLabels = [] {
+    std::vector<std::vector<std::string>> out;
+    for (const ClassifierRule& rule : classifierRules()) {
+      std::vector<std::string> folded;
+      for (const std::string& label : rule.labels)
+        if (std::string f = foldTextDashes(label); !f.empty()) folded.push_back(f);
+      out.push_back(std::move(folded));
+    }
+    return out;
+  }();
+  return kLabels;
+}
+
+bool containsAny(const std::string& text, const std::vector<std::string>& phrases) {
+  return std::any_of(phrases.begin(), phrases.end(),
+                     [&](const std::string& p) { return text.find(p) != std::string::npos; });
+}
+
 bool hasIntent(const std::vector<std::string>& intents, const char* code) {
   return std::find(intents.begin(), intents.end(), code) != intents.end();
 }
@@ -46,8 +66,10 @@ Classification classifyDocument(const ClassifierInput& input) {
   c.urgency = "normal";
   double confidence = 0.28;
 
-  for (const ClassifierRule& rule : classifierRules()) {
-    if (!mentionsAny(matchText, rule.labels, foldTextDashes)) continue;
+  const std::vector<ClassifierRule>& rules = classifierRules();
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    const ClassifierRule& rule = rules[i];
+    if (!containsAny(matchText, foldedRuleLabels()[i])) continue;
     if (!rule.organization.empty() && c.organization == kUnresolved) c.organization = rule.organization;
     if (!rule.type.empty()) c.type = rule.type;
     raiseUrgency(c.urgency, rule.urgency);

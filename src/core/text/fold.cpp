@@ -45,21 +45,46 @@ std::string collapse(const std::string& lowered, Extra extra) {
   return out;
 }
 
-bool isPlainAscii(const std::string& s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
+// Per-character folds of the blocks French text lives in (Latin-1, Latin Extended-A
+// and -B, general punctuation, currency), computed once with ICU. Characters of these
+// blocks fold independently of their neighbours, so a text made only of them can be
+// folded character by character; anything else (combining marks, Greek final sigma,
+// other scripts) takes the whole-text ICU route.
+struct FastFoldTable {
+  static constexpr char32_t kLatinEnd = 0x250;
+  std::string latin[kLatinEnd];
+  bool passThrough(char32_t c) const { return (c >= 0x2000 && c < 0x2070) || (c >= 0x20A0 && c < 0x20D0); }
+  FastFoldTable() {
+    for (char32_t c = 0; c < kLatinEnd; ++c) latin[c] = lowerNoAccents(toUtf8(std::u16string(1, char16_t(c))));
+  }
+};
+
+const FastFoldTable& fastFoldTable() {
+  static const FastFoldTable kTable;
+  return kTable;
 }
 
-std::string fold(const std::string& text, Extra extra) {
-  if (text.empty()) return "";
-  if (isPlainAscii(text)) {
-    // ASCII lower-casing and NFD are identities beyond A-Z: skip ICU.
-    std::string lowered = text;
-    for (char& c : lowered)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return collapse(lowered, extra);
-  }
+// Lower-cased, accent-stripped text by table, or nothing when some character needs ICU.
+std::optional<std::string> foldByTable(const std::string& text) {
+  const FastFoldTable& table = fastFoldTable();
+  std::string out;
+  out.reserve(text.size());
+  bool ok = true;
+  forEachCodePoint(text, [&](char32_t c, std::size_t begin, std::size_t end) {
+    if (!ok) return;
+    if (c < 0x80) out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c);
+    else if (c < FastFoldTable::kLatinEnd) out += table.latin[c];
+    else if (table.passThrough(c)) out.append(text, begin, end - begin);
+    else ok = false;
+  });
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+std::string fold(const std::string& input, Extra extra) {
+  if (input.empty()) return "";
+  const std::string text = sanitizeUtf8(input);
+  if (auto lowered = foldByTable(text)) return collapse(*lowered, extra);
   return collapse(lowerNoAccents(text), extra);
 }
 

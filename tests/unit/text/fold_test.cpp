@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/unicode.h"
+
 namespace ombrivel {
 namespace {
 
@@ -68,6 +70,26 @@ TEST(UniqueNonEmpty, KeepsFirstOccurrenceInOrder) {
             (std::vector<std::string>{"b", "a", "c"}));
   EXPECT_EQ(uniqueNonEmpty(std::vector<std::optional<std::string>>{std::nullopt, "x", "", "x", "y"}),
             (std::vector<std::string>{"x", "y"}));
+}
+
+}  // namespace
+}  // namespace ombrivel
+
+namespace ombrivel {
+namespace {
+
+// French text is folded character by character from a table; any other character
+// sends the whole text through ICU. Both routes must agree on every character the
+// table covers: a CJK character appended forces the ICU route.
+TEST(Fold, TableRouteAgreesWithIcuRoute) {
+  std::u16string all;
+  for (char16_t c = 0x20; c < 0x250; ++c) all += c;
+  for (char16_t c = 0x2000; c < 0x2070; ++c) all += c;
+  for (char16_t c = 0x20A0; c < 0x20D0; ++c) all += c;
+  const std::string text = toUtf8(all) + " Œuvre d’ÉTÉ — 12 € « À VÉRIFIER »";
+  for (TextFold fold : {foldText, foldTextDashes, foldTextPunctuation}) {
+    EXPECT_EQ(fold(text) + " \u4E2D", fold(text + " \u4E2D"));
+  }
 }
 
 }  // namespace
