@@ -47,11 +47,14 @@ void serveScheme(WebKitURISchemeRequest* request, gpointer) {
   GBytes* bytes = g_bytes_new(asset->body.data(), size);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  std::string type = asset->contentType;
+  // WebKit wants the bare media type here; the charset is UTF-8 throughout.
+  std::string type = asset->contentType.substr(0, asset->contentType.find(';'));
   webkit_uri_scheme_response_set_content_type(response, type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Security-Policy", contentSecurityPolicy());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  // With explicit headers WebKit takes the media type from them, not from the response.
+  soup_message_headers_append(headers, "Content-Type", asset->contentType.c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -217,6 +220,8 @@ int runDesktop(const Options& options, int argc, char** argv) {
   gShell.view = WEBKIT_WEB_VIEW(view);
   WebKitSettings* settings = webkit_web_view_get_settings(gShell.view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // Page console messages go to standard output when debugging.
+  if (g_getenv("OMBRIVEL_DEBUG")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
 

@@ -12,6 +12,13 @@
 namespace ombrivel {
 int runServe(const Options& options);
 int runDesktop(const Options& options, int argc, char** argv);
+#ifndef OMBRIVEL_WITH_DESKTOP
+// Built without GTK/WebKitGTK: only the browser mode and the engine command exist.
+int runDesktop(const Options&, int, char**) {
+  std::cerr << "Cette version est construite sans fenetre de bureau. Utilisez : ombrivel serve\n";
+  return 1;
+}
+#endif
 }  // namespace ombrivel
 
 int main(int argc, char** argv) {
