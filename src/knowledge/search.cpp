@@ -1,6 +1,9 @@
 #include "knowledge/search.h"
 
 #include <algorithm>
+#include <bit>
+#include <bitset>
+#include <unordered_map>
 
 #include "core/text/fold.h"
 #include "core/unicode.h"
@@ -56,6 +59,27 @@ int scorePrepared(const std::string& foldedQuery, const std::vector<std::string>
   }
   return count * v.weight;
 }
+
+// Pairs of adjacent bytes of the folded query. A value whose byte pairs are not all
+// among them cannot occur in the query; most values fail on their first pair, which
+// spares a substring search per value.
+class BytePairs {
+ public:
+  explicit BytePairs(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) present_.set(key(text, i));
+  }
+  bool mayOccur(const std::string& value) const {
+    for (std::size_t i = 0; i + 1 < value.size(); ++i)
+      if (!present_.test(key(value, i))) return false;
+    return true;
+  }
+
+ private:
+  static std::size_t key(const std::string& s, std::size_t i) {
+    return static_cast<unsigned char>(s[i]) << 8 | static_cast<unsigned char>(s[i + 1]);
+  }
+  std::bitset<65536> present_;
+};
 
 std::vector<PackSearchIndex::Value> scoredValues(const KnowledgePack& p) {
   std::vector<PackSearchIndex::Value> out;
@@ -131,7 +155,17 @@ int scoreFieldValue(const std::string& foldedQuery, const std::string& value, in
 PackSearchIndex::PackSearchIndex(std::vector<KnowledgePack> packs, std::vector<SearchScenario> scenarios)
     : packs_(std::move(packs)), scenarios_(std::move(scenarios)) {
   values_.reserve(packs_.size());
-  for (const KnowledgePack& p : packs_) values_.push_back(scoredValues(p));
+  std::unordered_map<std::string, std::uint32_t> ids;
+  for (const KnowledgePack& p : packs_) {
+    values_.push_back(scoredValues(p));
+    for (Value& v : values_.back()) {
+      for (const std::string& w : v.words) {
+        auto [it, added] = ids.emplace(w, static_cast<std::uint32_t>(words_.size()));
+        if (added) words_.push_back(w);
+        v.wordIds.push_back(it->second);
+      }
+    }
+  }
 }
 
 std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, int limit) const {
@@ -141,37 +175,76 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
   const std::vector<std::string> queryWords = wordsOfAtLeastTwoUnits(folded);
   const std::vector<ScenarioMatch> active = matchScenarios(folded, scenarios_);
 
+  // Bit i of a word's mask: the word contains query word i. Beyond 64 query words
+  // (a pasted text, not a search) the plain comparison below takes over.
+  const bool useMasks = queryWords.size() <= 64;
+  std::vector<std::uint64_t> masks;
+  if (useMasks) {
+    masks.assign(words_.size(), 0);
+    for (std::size_t d = 0; d < words_.size(); ++d)
+      for (std::size_t q = 0; q < queryWords.size(); ++q)
+        if (words_[d].size() >= queryWords[q].size() && words_[d].find(queryWords[q]) != std::string::npos)
+          masks[d] |= std::uint64_t{1} << q;
+  }
+  const BytePairs pairs(folded);
+  auto scoreOf = [&](const Value& v) {
+    if (!useMasks) return scorePrepared(folded, queryWords, v);
+    if (v.foldedUnits < kMinWordUnits) return 0;
+    if (v.foldedUnits >= kMinPhraseUnits && v.folded.size() <= folded.size() && pairs.mayOccur(v.folded) &&
+        folded.find(v.folded) != std::string::npos)
+      return 3 * v.weight;
+    std::uint64_t covered = 0;
+    for (std::uint32_t id : v.wordIds) covered |= masks[id];
+    return std::popcount(covered) * v.weight;
+  };
+
+  // Score every pack first and copy texts only for the packs that are returned.
+  struct Candidate {
+    std::size_t index;
+    int score;
+    std::vector<const Value*> values;
+    std::vector<std::pair<const SearchScenario*, const ScenarioBoost*>> boosts;
+  };
+  std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < packs_.size(); ++i) {
     const KnowledgePack& pack = packs_[i];
-    int score = 0;
-    std::vector<std::string> terms;
+    Candidate c{i, 0, {}, {}};
     for (const Value& v : values_[i]) {
-      int s = scorePrepared(folded, queryWords, v);
+      int s = scoreOf(v);
       if (s <= 0) continue;
-      score += s;
-      terms.push_back(v.raw);
+      c.score += s;
+      c.values.push_back(&v);
     }
     for (const ScenarioMatch& m : active) {
       for (const ScenarioBoost& boost : m.scenario->packBoosts) {
         if (boost.pack != pack.pack) continue;
-        score += boost.score + m.matchedGroupCount;
-        terms.push_back(m.scenario->label + " (" + boost.reason + ")");
+        c.score += boost.score + m.matchedGroupCount;
+        c.boosts.emplace_back(m.scenario, &boost);
       }
     }
-    if (score <= 0 || !passesGate(pack.pack, folded)) continue;
+    if (c.score <= 0 || !passesGate(pack.pack, folded)) continue;
+    candidates.push_back(std::move(c));
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [this](const Candidate& a, const Candidate& b) {
+    return a.score != b.score ? a.score > b.score : packs_[a.index].pack < packs_[b.index].pack;
+  });
+  if (candidates.size() > static_cast<std::size_t>(limit)) candidates.resize(static_cast<std::size_t>(limit));
+
+  for (const Candidate& c : candidates) {
+    const KnowledgePack& pack = packs_[c.index];
+    std::vector<std::string> terms;
+    terms.reserve(c.values.size() + c.boosts.size());
+    for (const Value* v : c.values) terms.push_back(v->raw);
+    for (const auto& [scenario, boost] : c.boosts) terms.push_back(scenario->label + " (" + boost->reason + ")");
     PackSearchResult r;
     r.pack = pack.pack;
     r.title = pack.title;
     r.matchedTerms = uniqueNonEmpty(terms);
     r.missingDocuments = pack.documentsRequired;
     r.cautions = pack.guardrails;
-    r.score = score;
+    r.score = c.score;
     results.push_back(std::move(r));
   }
-  std::stable_sort(results.begin(), results.end(), [](const PackSearchResult& a, const PackSearchResult& b) {
-    return a.score != b.score ? a.score > b.score : a.pack < b.pack;
-  });
-  if (results.size() > static_cast<std::size_t>(limit)) results.resize(static_cast<std::size_t>(limit));
   return results;
 }
 

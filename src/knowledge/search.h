@@ -13,6 +13,7 @@
 // each ai tag 3, each criterion 2, each common error 2, each prerequisite 2, each
 // scoring dimension 3, each relation's kind 2 and reason 2. Documents, checklist,
 // guardrails, public and advice are not scored.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +58,8 @@ class PackSearchIndex {
     std::string raw;
     std::string folded;
     std::size_t foldedUnits;
-    std::vector<std::string> words;  // folded words of at least 2 UTF-16 units
+    std::vector<std::string> words;      // folded words of at least 2 UTF-16 units
+    std::vector<std::uint32_t> wordIds;  // the same words, as entries of words_
     int weight;
   };
 
@@ -65,6 +67,9 @@ class PackSearchIndex {
   std::vector<KnowledgePack> packs_;
   std::vector<SearchScenario> scenarios_;
   std::vector<std::vector<Value>> values_;  // per pack, in field order
+  // Distinct value words of the whole base: the same words recur across packs, so a
+  // search tests each query word against each distinct word once.
+  std::vector<std::string> words_;
 };
 
 // The index over the compiled-in base and scenario table, built on first use.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "core/text/fold.h"
 #include "knowledge/search.h"
@@ -186,6 +187,35 @@ TEST(MatchScenarios, TableIsComplete) {
     EXPECT_FALSE(s.groups.empty()) << s.id;
     for (const auto& g : s.groups)
       for (const auto& t : g) EXPECT_EQ(t, foldTextDashes(t)) << s.id;
+  }
+}
+
+}  // namespace
+}  // namespace ombrivel
+
+namespace ombrivel {
+namespace {
+
+// The index scores through precomputed word masks (and a plain path past 64 query
+// words); both must agree with scoreFieldValue on every pack.
+TEST(PackSearchIndex, AgreesWithTheReferenceScoring) {
+  std::string longQuery;
+  for (int i = 0; i < 70; ++i) longQuery += i % 2 ? "refus " : "recours mdph delai ";
+  for (const std::string query : {std::string("recours MDPH délai"), std::string("aidant répit épuisement de"),
+                                  std::string("ij cmi pch, logement-adapté"), longQuery}) {
+    const std::string folded = foldTextDashes(query);
+    auto active = matchScenarios(folded);
+    std::map<int, int> expected;
+    for (const KnowledgePack& p : knowledgePacks()) {
+      int score = 0;
+      for (const auto& [raw, weight] : scoredFieldValues(p)) score += scoreFieldValue(folded, raw, weight);
+      for (const auto& m : active)
+        for (const auto& b : m.scenario->packBoosts)
+          if (b.pack == p.pack) score += b.score + m.matchedGroupCount;
+      if (score > 0) expected[p.pack] = score;
+    }
+    for (const auto& r : searchPacks(query, 40)) EXPECT_EQ(r.score, expected[r.pack]) << query << " pack " << r.pack;
+    EXPECT_FALSE(searchPacks(query, 40).empty()) << query;
   }
 }
 
