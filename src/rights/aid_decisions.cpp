@@ -12,50 +12,82 @@ constexpr std::size_t kStandsBefore = 1000;
 constexpr std::size_t kNearBefore = 140;
 constexpr std::size_t kNearAfter = 180;
 
-// Every position (overlaps included) where some catalogue label starts, sorted. A
-// window ends at the next of these after the mention, found by binary search, so
-// the status reading stays linear in the text however rare the labels are.
-class CatalogueMentions {
- public:
-  explicit CatalogueMentions(const RightsText& text) {
-    for (const auto& aid : aidCatalogue())
-      for (const auto& label : aid.labels)
-        for (std::size_t at = text.find(label); at != RightsText::npos; at = text.find(label, at + 1))
-          starts_.push_back(at);
-    std::sort(starts_.begin(), starts_.end());
-  }
-  std::size_t nextFrom(std::size_t from) const {
-    auto it = std::lower_bound(starts_.begin(), starts_.end(), from);
-    return it == starts_.end() ? RightsText::npos : *it;
-  }
+// All occurrences of a phrase, overlaps included, ascending. Table phrases come from
+// the text's index; anything else is searched (kept in `scratch`).
+const std::vector<std::uint32_t>& positionsOf(const RightsText& text, const std::string& phrase,
+                                              std::vector<std::uint32_t>& scratch) {
+  if (const auto* listed = text.occurrences(phrase)) return *listed;
+  scratch.clear();
+  for (std::size_t at = text.find(phrase); at != RightsText::npos; at = text.find(phrase, at + 1))
+    scratch.push_back(static_cast<std::uint32_t>(at));
+  return scratch;
+}
 
- private:
-  std::vector<std::size_t> starts_;
-};
+// Every position where some catalogue label starts, sorted: a window ends at the first
+// of these at or after the end of its mention.
+std::vector<std::uint32_t> catalogueMentions(const RightsText& text) {
+  std::vector<std::uint32_t> starts, scratch;
+  for (const auto& aid : aidCatalogue())
+    for (const auto& label : aid.labels) {
+      const auto& at = positionsOf(text, label, scratch);
+      starts.insert(starts.end(), at.begin(), at.end());
+    }
+  std::sort(starts.begin(), starts.end());
+  return starts;
+}
 
+// Mentions of one label are read left to right, so every window starts and ends no
+// earlier than the previous one: each list is walked with a cursor that only moves
+// forward, and the whole reading stays linear in the number of positions.
 std::string statusWith(const RightsText& text, const std::vector<std::string>& labels,
-                       const CatalogueMentions& mentions) {
+                       const std::vector<std::uint32_t>& mentions) {
+  struct Word {
+    const std::string* status;
+    const std::string* word;
+    std::vector<std::uint32_t> scratch;
+    const std::vector<std::uint32_t>* at = nullptr;
+    std::size_t cursor = 0;
+  };
+  std::vector<Word> words;
+  for (const auto& group : statusWordTable())
+    for (const auto& word : group.words) words.push_back({&group.status, &word, {}, nullptr, 0});
+  for (auto& w : words) w.at = &positionsOf(text, *w.word, w.scratch);
+
   std::string best = "unknown";
   std::size_t bestDistance = RightsText::npos;
   const std::size_t n = text.length();
+  std::vector<std::uint32_t> labelScratch;
   for (const auto& label : labels) {
-    for (std::size_t at = text.find(label); at != RightsText::npos; at = text.find(label, at + label.size())) {
-      std::size_t end = at + label.size();
-      std::size_t begin = at > kBefore ? at - kBefore : 0;
-      std::size_t stop = std::min({n, mentions.nextFrom(end), end + kAfter});
-      for (const auto& group : statusWordTable()) {
-        for (const auto& word : group.words) {
-          // The nearest occurrence on each side: a first occurrence before the label
-          // must not hide the same word written right after it.
-          std::size_t found = text.findWithin(word, at, stop);
-          if (found == RightsText::npos && at > begin)
-            found = text.findLastWithin(word, begin, std::min(stop, at + word.size() - 1));
-          if (found == RightsText::npos) continue;
-          std::size_t distance = found >= at ? found - at : at - found + kStandsBefore;
-          if (distance < bestDistance) {
-            bestDistance = distance;
-            best = group.status;
+    for (auto& w : words) w.cursor = 0;
+    std::size_t nextMention = 0, free = 0;
+    for (std::uint32_t at : positionsOf(text, label, labelScratch)) {
+      if (at < free) continue;  // overlaps an occurrence already read
+      const std::size_t end = at + label.size();
+      free = end;
+      const std::size_t begin = at > kBefore ? at - kBefore : 0;
+      while (nextMention < mentions.size() && mentions[nextMention] < end) ++nextMention;
+      std::size_t stop = std::min(n, end + kAfter);
+      if (nextMention < mentions.size()) stop = std::min<std::size_t>(stop, mentions[nextMention]);
+      for (auto& w : words) {
+        const auto& positions = *w.at;
+        const std::size_t length = w.word->size();
+        while (w.cursor < positions.size() && positions[w.cursor] < begin) ++w.cursor;
+        // The nearest occurrence on each side: a first occurrence before the label
+        // must not hide the same word written right after it.
+        std::size_t before = RightsText::npos, after = RightsText::npos;
+        for (std::size_t i = w.cursor; i < positions.size() && positions[i] + length <= stop; ++i) {
+          if (positions[i] >= at) {
+            after = positions[i];
+            break;
           }
+          before = positions[i];
+        }
+        std::size_t found = after != RightsText::npos ? after : before;
+        if (found == RightsText::npos) continue;
+        std::size_t distance = found >= at ? found - at : at - found + kStandsBefore;
+        if (distance < bestDistance) {
+          bestDistance = distance;
+          best = *w.status;
         }
       }
     }
@@ -97,7 +129,7 @@ Json toJson(const std::vector<AidDecision>& decisions) {
 }
 
 std::string detectDecisionStatus(const RightsText& text, const std::vector<std::string>& labels) {
-  return statusWith(text, labels, CatalogueMentions(text));
+  return statusWith(text, labels, catalogueMentions(text));
 }
 
 bool mentionedNear(const RightsText& text, const std::vector<std::string>& labels,
@@ -115,7 +147,7 @@ bool mentionedNear(const RightsText& text, const std::vector<std::string>& label
 std::vector<AidDecision> detectAidDecisions(const RightsText& text) {
   std::vector<AidDecision> decisions;
   if (text.empty()) return decisions;
-  CatalogueMentions mentions(text);
+  const std::vector<std::uint32_t> mentions = catalogueMentions(text);
   for (const auto& aid : aidCatalogue()) {
     if (!text.containsAny(aid.labels)) continue;
     AidDecision d;

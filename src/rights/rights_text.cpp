@@ -69,19 +69,6 @@ std::size_t RightsText::findWithin(std::string_view phrase, std::size_t begin, s
   return at != npos && at + phrase.size() <= end ? at : npos;
 }
 
-std::size_t RightsText::findLastWithin(std::string_view phrase, std::size_t begin, std::size_t end) const {
-  if (phrase.empty() || end > units_.size() || begin >= end || end - begin < phrase.size()) return npos;
-  const std::size_t lastStart = end - phrase.size();
-  if (const auto* at = index_.occurrences(phrase)) {
-    auto it = std::upper_bound(at->begin(), at->end(), lastStart);
-    if (it == at->begin()) return npos;
-    --it;
-    return *it >= begin ? *it : npos;
-  }
-  std::size_t found = std::string_view(units_).substr(begin, end - begin).rfind(phrase);
-  return found == std::string_view::npos ? npos : begin + found;
-}
-
 bool RightsText::containsAny(const std::vector<std::string>& phrases) const {
   for (const auto& p : phrases)
     if (contains(p)) return true;

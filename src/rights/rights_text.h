@@ -10,6 +10,7 @@
 // where it matches the UTF-16 text. The positions of every phrase of the engine's tables
 // are listed once at construction, so later searches are binary searches.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,9 @@ class RightsText {
   std::size_t find(std::string_view phrase, std::size_t from = 0) const;
   // First occurrence lying wholly inside [begin, end), or npos.
   std::size_t findWithin(std::string_view phrase, std::size_t begin, std::size_t end) const;
-  // Last occurrence lying wholly inside [begin, end), or npos.
-  std::size_t findLastWithin(std::string_view phrase, std::size_t begin, std::size_t end) const;
+  // Every occurrence (overlaps included), ascending, of a phrase of the engine's tables;
+  // nullptr for any other phrase.
+  const std::vector<std::uint32_t>* occurrences(std::string_view phrase) const { return index_.occurrences(phrase); }
   bool contains(std::string_view phrase) const { return find(phrase) != npos; }
   bool containsAny(const std::vector<std::string>& phrases) const;
   bool containsAnyWithin(const std::vector<std::string>& phrases, std::size_t begin, std::size_t end) const;
