@@ -4,6 +4,7 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -21,14 +22,12 @@ void silencePoppler() {
   std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
 }
 
+// The page's words in reading order. Asking Poppler for the page text and collapsing
+// its white space gives the same words as joining its per-word text boxes with spaces,
+// at half the cost (no box geometry is built).
 std::u16string pageText(const poppler::page& page) {
-  std::u16string joined;
-  for (const poppler::text_box& box : page.text_list()) {
-    const poppler::ustring item = box.text();
-    if (!joined.empty()) joined.push_back(u' ');
-    joined.append(item.begin(), item.end());
-  }
-  return collapseUtf16WhiteSpace(joined);
+  const poppler::ustring text = page.text(poppler::rectf(), poppler::page::non_raw_non_physical_layout);
+  return collapseUtf16WhiteSpace(std::u16string(text.begin(), text.end()));
 }
 
 }  // namespace
