@@ -1,0 +1,80 @@
+#pragma once
+// An App over a real settings store in a fresh directory, with a scripted person
+// answering its questions in place of the page.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/ui_port.h"
+#include "vault/settings_store.h"
+
+namespace ombrivel::testing {
+
+class ScriptedUi : public UiPort {
+ public:
+  void alert(const std::string& message) override { messages.push_back(message); }
+  bool confirm(const std::string& message) override {
+    questions.push_back(message);
+    if (confirmAnswers.empty()) ADD_FAILURE() << "unexpected question: " << message;
+    bool answer = !confirmAnswers.empty() && confirmAnswers.front();
+    if (!confirmAnswers.empty()) confirmAnswers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> prompt(const std::string& message, const std::string&) override {
+    questions.push_back(message);
+    if (promptAnswers.empty()) return std::nullopt;
+    auto answer = promptAnswers.front();
+    promptAnswers.pop_front();
+    return answer;
+  }
+  std::optional<Json> chooseFile(const std::string&) override {
+    if (files.empty()) return std::nullopt;
+    Json f = files.front();
+    files.pop_front();
+    return f;
+  }
+
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  std::deque<bool> confirmAnswers;
+  std::deque<std::optional<std::string>> promptAnswers;
+  std::deque<Json> files;
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/ombrivel-app-XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// One launch of the application on a data directory that survives relaunches.
+struct Launch {
+  explicit Launch(const std::string& dir) : store(dir + "/settings.sqlite3"), app(store, ui) { app.start(); }
+  void event(const Json& e) { app.handleEvent(e); }
+  void action(const std::string& name, Json args = Json::object()) {
+    event(Json{{"type", "action"}, {"action", name}, {"args", std::move(args)}});
+  }
+  void section(const std::string& s) { event(Json{{"type", "section"}, {"section", s}}); }
+  void input(const std::string& field, const std::string& value) {
+    event(Json{{"type", "input"}, {"field", field}, {"value", value}});
+  }
+  bool htmlHas(const std::string& text) const { return app.html().find(text) != std::string::npos; }
+
+  SettingsStore store;
+  ScriptedUi ui;
+  App app;
+};
+
+}  // namespace ombrivel::testing

@@ -1,0 +1,249 @@
+// Creating, opening, locking, backing up, restoring, deleting and resetting the vault,
+// as a person does it through the screens.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "app/settings_keys.h"
+#include "app_fixture.h"
+#include "vault/backup.h"
+#include "vault/vault_crypto.h"
+
+namespace ombrivel {
+namespace {
+using testing::Launch;
+using testing::TempDir;
+
+constexpr const char* kUnlockFailed =
+    "Impossible de déverrouiller le coffre. Mot de passe incorrect ou coffre corrompu.";
+
+void create(Launch& l, const std::string& password) { l.action("unlockOrCreate", Json{{"password", password}}); }
+
+TEST(VaultActions, PasswordUnderEightCharactersIsRefusedBeforeAnything) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "1234567");
+  EXPECT_EQ(l.ui.messages, std::vector<std::string>{"Mot de passe maître : 8 caractères minimum pour ce prototype."});
+  EXPECT_FALSE(l.store.get(keys::kVault).has_value());
+  EXPECT_EQ(l.app.state().vaultState, "locked");
+  create(l, "12345678");
+  EXPECT_EQ(l.app.state().vaultState, "unlocked");
+}
+
+TEST(VaultActions, CreatingStoresAnEnvelopeWithOnlyTheCreationEntry) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "correct horse");
+  ASSERT_TRUE(l.app.state().vault);
+  EXPECT_EQ(l.app.state().lastAction, "Coffre créé");
+  auto stored = l.store.get(keys::kVault);
+  ASSERT_TRUE(stored);
+  Vault v = decryptVault("correct horse", *stored);
+  ASSERT_EQ(v.timeline.size(), 1u);
+  EXPECT_EQ(v.timeline[0].label, "Coffre local créé");
+  EXPECT_EQ(v.timeline[0].level, "info");
+  EXPECT_EQ(v.version, "0.1.159-lab");
+  EXPECT_FALSE(v.consents.localAnalysisAccepted);
+}
+
+TEST(VaultActions, WrongPasswordKeepsTheVaultClosedAndTheStoreUnchanged) {
+  TempDir dir;
+  {
+    Launch l(dir.path());
+    create(l, "correct horse");
+    l.input("consent.localAnalysisAccepted", "true");
+    l.action("lockVault");
+    EXPECT_EQ(l.app.state().lastAction, "Coffre verrouillé");
+    EXPECT_FALSE(l.app.state().vault);
+    EXPECT_TRUE(l.app.state().masterPassword.empty());
+  }
+  Launch l(dir.path());
+  std::string before = *l.store.get(keys::kVault);
+  EXPECT_TRUE(l.htmlHas("Déverrouiller votre coffre"));
+  EXPECT_TRUE(l.htmlHas("Réinitialiser le coffre local"));
+  create(l, "wrong password");
+  EXPECT_EQ(l.ui.messages.back(), kUnlockFailed);
+  EXPECT_FALSE(l.app.state().lastError.empty());
+  EXPECT_EQ(l.app.state().vaultState, "locked");
+  EXPECT_EQ(*l.store.get(keys::kVault), before);
+  create(l, "correct horse");
+  ASSERT_TRUE(l.app.state().vault);
+  EXPECT_EQ(l.app.state().lastAction, "Coffre déverrouillé");
+  EXPECT_TRUE(l.app.state().vault->consents.localAnalysisAccepted);
+  EXPECT_EQ(l.app.state().vault->timeline.size(), 1u);
+}
+
+TEST(VaultActions, AlteredEnvelopeFailsWithTheUnlockMessage) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "correct horse");
+  l.action("lockVault");
+  Json envelope = Json::parse(*l.store.get(keys::kVault));
+  envelope["payload"][3] = (envelope["payload"][3].get<int>() + 1) % 256;
+  l.store.set(keys::kVault, envelope.dump());
+  create(l, "correct horse");
+  EXPECT_EQ(l.ui.messages.back(), kUnlockFailed);
+  EXPECT_EQ(*l.store.get(keys::kVault), envelope.dump());
+}
+
+TEST(VaultActions, RoleSwitchWithAnOpenVaultRewritesAndSavesItsRole) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "correct horse");
+  l.action("switchRole");
+  EXPECT_EQ(l.app.state().lastAction, "Profil Pro activé");
+  EXPECT_EQ(decryptVault("correct horse", *l.store.get(keys::kVault)).role, "pro");
+  EXPECT_EQ(l.store.get(keys::kRole), "pro");
+  l.action("switchRole");
+  EXPECT_EQ(l.app.state().lastAction, "Profil particulier activé");
+  EXPECT_EQ(decryptVault("correct horse", *l.store.get(keys::kVault)).role, "home");
+}
+
+TEST(VaultActions, LockingOnAProtectedSectionShowsEachRoleItsWelcome) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "correct horse");
+  l.section("dossier");
+  l.action("lockVault");
+  EXPECT_TRUE(l.htmlHas("Déverrouiller votre coffre"));
+  l.app.state().role = "pro";
+  l.app.state().showProSplash = false;
+  l.app.render();
+  EXPECT_TRUE(l.htmlHas("Déverrouiller le coffre du cabinet"));
+}
+
+TEST(VaultActions, BackupRoundTripWithAnotherPassword) {
+  TempDir first, second;
+  std::string backupText;
+  {
+    Launch l(first.path());
+    create(l, "first password");
+    l.action("exportBackup");
+    Json effects = l.app.takeEffects();
+    for (const auto& e : effects)
+      if (e["type"] == "download") {
+        EXPECT_EQ(e["fileName"].get<std::string>().rfind("ombrivel-coffre-local-", 0), 0u);
+        EXPECT_EQ(e["mediaType"], "application/json");
+        backupText = e["content"];
+      }
+    EXPECT_EQ(l.app.state().lastAction, "Sauvegarde chiffrée exportée");
+  }
+  ASSERT_FALSE(backupText.empty());
+  Launch l(second.path());
+  create(l, "second password");
+  l.ui.files.push_back(Json{{"name", "sauvegarde.json"}, {"text", backupText}});
+  l.ui.confirmAnswers = {true};
+  l.action("restoreBackup");
+  EXPECT_EQ(l.app.state().vaultState, "locked");
+  EXPECT_EQ(l.app.state().lastAction, "Sauvegarde chiffrée importée");
+  EXPECT_EQ(l.ui.messages.back(), "Sauvegarde importée. Déverrouillez maintenant le coffre avec son mot de passe maître.");
+  create(l, "second password");
+  EXPECT_EQ(l.ui.messages.back(), kUnlockFailed);
+  create(l, "first password");
+  EXPECT_EQ(l.app.state().vaultState, "unlocked");
+}
+
+TEST(VaultActions, RestoreChecksComeBeforeTheQuestion) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "correct horse");
+  std::string stored = *l.store.get(keys::kVault);
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {R"({"schema":"autre","encryptedVault":"{}"})", "Fichier de sauvegarde Ombrivel invalide."},
+      {R"({"schema":"ombrivel.local-vault.backup.v1","encryptedVault":"{\"iv\":[1,2]}"})",
+       "Sauvegarde chiffrée illisible ou incomplète."},
+  };
+  for (const auto& c : cases) {
+    l.ui.files.push_back(Json{{"name", "x.json"}, {"text", c.text}});
+    l.action("restoreBackup");
+    EXPECT_EQ(l.ui.messages.back(), c.message);
+    EXPECT_EQ(l.app.state().lastError, c.message);
+  }
+  l.ui.files.push_back(Json{{"name", "x.json"}, {"text", "pas du JSON"}});
+  l.action("restoreBackup");
+  EXPECT_TRUE(l.ui.questions.empty()) << "no question before the checks pass";
+  EXPECT_EQ(*l.store.get(keys::kVault), stored);
+  EXPECT_EQ(l.app.state().vaultState, "unlocked");
+}
+
+TEST(VaultActions, ExportWithNothingStoredSaysSo) {
+  TempDir dir;
+  Launch l(dir.path());
+  l.action("exportBackup");
+  EXPECT_EQ(l.ui.messages.back(), "Aucun coffre local chiffré à sauvegarder.");
+  for (const auto& e : l.app.takeEffects()) EXPECT_NE(e["type"], "download");
+}
+
+TEST(VaultActions, DeleteAsksOnceResetAsksTwice) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "correct horse");
+  l.ui.confirmAnswers = {false};
+  l.action("deleteVault");
+  EXPECT_TRUE(l.store.get(keys::kVault).has_value());
+  l.ui.confirmAnswers = {true};
+  l.action("deleteVault");
+  EXPECT_FALSE(l.store.get(keys::kVault).has_value());
+  EXPECT_EQ(l.app.state().lastAction, "Coffre supprimé");
+  EXPECT_EQ(l.ui.questions.size(), 2u);
+
+  create(l, "correct horse");
+  l.action("lockVault");
+  l.ui.questions.clear();
+  l.ui.confirmAnswers = {true, false};
+  l.action("resetVault");
+  EXPECT_TRUE(l.store.get(keys::kVault).has_value());
+  l.ui.confirmAnswers = {true, true};
+  l.action("resetVault");
+  EXPECT_FALSE(l.store.get(keys::kVault).has_value());
+  EXPECT_EQ(l.ui.questions.size(), 4u);
+  EXPECT_EQ(l.ui.questions[0].rfind("Réinitialiser le coffre local de test ? Cela supprime uniquement le coffre "
+                                    "chiffré stocké par cette application sur ce poste.",
+                                    0),
+            0u);
+  EXPECT_EQ(l.app.state().lastAction, "Coffre local réinitialisé");
+  EXPECT_TRUE(l.htmlHas("Créer votre coffre local chiffré"));
+}
+
+TEST(VaultActions, FailedSaveIsReportedAndTheVaultStaysOpen) {
+  TempDir dir;
+  { Launch l(dir.path()); create(l, "correct horse"); }
+  // In a child whose files may not grow, a large change cannot be written.
+  int pipefd[2];
+  ASSERT_EQ(pipe(pipefd), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipefd[0]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    Launch l(dir.path());
+    create(l, "correct horse");
+    rlimit limit{256 * 1024, 256 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    l.app.state().vault->documents.push_back(DossierDocument{});
+    l.app.state().vault->documents.back().ocrText = std::string(2 * 1024 * 1024, 'x');
+    bool saved = l.app.saveVault();
+    std::string out = std::string(saved ? "saved" : "failed") + "|" + l.ui.messages.back() + "|" +
+                      (l.app.state().vault && l.app.state().vault->documents.size() == 1 ? "open" : "closed");
+    (void)!write(pipefd[1], out.data(), out.size());
+    _exit(0);
+  }
+  close(pipefd[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = read(pipefd[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  close(pipefd[0]);
+  waitpid(pid, nullptr, 0);
+  EXPECT_EQ(out.rfind("failed|Enregistrement du coffre impossible.", 0), 0u) << out;
+  EXPECT_NE(out.find("|open"), std::string::npos) << out;
+  Launch l(dir.path());
+  create(l, "correct horse");
+  EXPECT_TRUE(l.app.state().vault->documents.empty()) << "the stored vault is the last good one";
+}
+
+}  // namespace
+}  // namespace ombrivel
