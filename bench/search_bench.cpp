@@ -38,12 +38,24 @@ void foldFloor(benchmark::State& state) {
   state.counters["values"] = static_cast<double>(values.size());
 }
 
+// The dossier guidance searches with the text of the vault's documents: a long query
+// of about a thousand words, mostly repeated ones.
+void searchLongText(benchmark::State& state) {
+  std::string text;
+  for (const KnowledgePack& p : knowledgePacks())
+    for (const std::string& d : p.documentsRequired) text += d + " ";
+  packSearchIndex();
+  for (auto _ : state) benchmark::DoNotOptimize(searchPacks(text, 6));
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+
 void buildIndex(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PackSearchIndex(knowledgePacks(), searchScenarios()));
 }
 
 BENCHMARK(searchChip)->DenseRange(0, 16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(foldFloor)->DenseRange(0, 16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(searchLongText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(buildIndex)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

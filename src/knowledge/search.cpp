@@ -175,27 +175,44 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
   const std::vector<std::string> queryWords = wordsOfAtLeastTwoUnits(folded);
   const std::vector<ScenarioMatch> active = matchScenarios(folded, scenarios_);
 
-  // Bit i of a word's mask: the word contains query word i. Beyond 64 query words
-  // (a pasted text, not a search) the plain comparison below takes over.
-  const bool useMasks = queryWords.size() <= 64;
-  std::vector<std::uint64_t> masks;
-  if (useMasks) {
-    masks.assign(words_.size(), 0);
-    for (std::size_t d = 0; d < words_.size(); ++d)
-      for (std::size_t q = 0; q < queryWords.size(); ++q)
-        if (words_[d].size() >= queryWords[q].size() && words_[d].find(queryWords[q]) != std::string::npos)
-          masks[d] |= std::uint64_t{1} << q;
+  // Each distinct query word gets one bit; a repeated word counts as many times as it
+  // was typed. masks[d] holds, for distinct value word d, the query words it
+  // contains. Long queries (a document's text in the dossier guidance) use several
+  // 64-bit blocks per word.
+  std::vector<std::string> distinct;
+  std::vector<int> multiplicity;
+  {
+    std::unordered_map<std::string, std::size_t> position;
+    for (const std::string& q : queryWords) {
+      auto [it, added] = position.emplace(q, distinct.size());
+      if (added) {
+        distinct.push_back(q);
+        multiplicity.push_back(0);
+      }
+      ++multiplicity[it->second];
+    }
   }
+  const std::size_t blocks = (distinct.size() + 63) / 64;
+  std::vector<std::uint64_t> masks(words_.size() * blocks, 0);
+  for (std::size_t d = 0; d < words_.size(); ++d)
+    for (std::size_t q = 0; q < distinct.size(); ++q)
+      if (words_[d].size() >= distinct[q].size() && words_[d].find(distinct[q]) != std::string::npos)
+        masks[d * blocks + q / 64] |= std::uint64_t{1} << (q % 64);
   const BytePairs pairs(folded);
+  std::vector<std::uint64_t> covered(blocks);
   auto scoreOf = [&](const Value& v) {
-    if (!useMasks) return scorePrepared(folded, queryWords, v);
     if (v.foldedUnits < kMinWordUnits) return 0;
     if (v.foldedUnits >= kMinPhraseUnits && v.folded.size() <= folded.size() && pairs.mayOccur(v.folded) &&
         folded.find(v.folded) != std::string::npos)
       return 3 * v.weight;
-    std::uint64_t covered = 0;
-    for (std::uint32_t id : v.wordIds) covered |= masks[id];
-    return std::popcount(covered) * v.weight;
+    std::fill(covered.begin(), covered.end(), 0);
+    for (std::uint32_t id : v.wordIds)
+      for (std::size_t b = 0; b < blocks; ++b) covered[b] |= masks[id * blocks + b];
+    int count = 0;
+    for (std::size_t b = 0; b < blocks; ++b)
+      for (std::uint64_t bits = covered[b]; bits; bits &= bits - 1)
+        count += multiplicity[b * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+    return count * v.weight;
   };
 
   // Score every pack first and copy texts only for the packs that are returned.

@@ -68,7 +68,7 @@ class PackSearchIndex {
   std::vector<SearchScenario> scenarios_;
   std::vector<std::vector<Value>> values_;  // per pack, in field order
   // Distinct value words of the whole base: the same words recur across packs, so a
-  // search tests each query word against each distinct word once.
+  // search tests each distinct query word against each distinct value word once.
   std::vector<std::string> words_;
 };
 
