@@ -31,8 +31,10 @@ DossierDocument reviewDocumentWithText(const DossierDocument& document, const st
   d.suggestedActions = c.suggestedActions;
   d.intents = c.intents;
   d.notes = c.notes;
-  d.notes.push_back(text.empty() ? "Aucun texte utile fourni après relecture"
-                                 : "Texte relu ou complété manuellement par l'utilisateur");
+  if (text.empty())
+    d.notes.emplace_back("Aucun texte utile fourni après relecture");
+  else
+    d.notes.emplace_back("Texte relu ou complété manuellement par l'utilisateur");
   // Rounded like the import's lowered confidence, so no 0.43999999999999995 is stored.
   d.confidence = longEnough ? c.confidence : std::max(0.25, std::round((c.confidence - 0.18) * 100) / 100);
   d.ocrText = text;
