@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -162,7 +163,11 @@ void FloorJsonRead(benchmark::State& state) {
 }
 void FloorStoreWrite(benchmark::State& state) {
   Fixture& f = fixture();
-  for (auto _ : state) f.store->set("floor", f.envelope);
+  // Two different texts in turn: SQLite skips pages whose bytes did not change, so
+  // writing the same text again would cost almost nothing.
+  const std::string other = encryptVault(kPassword, f.vault);
+  bool flip = false;
+  for (auto _ : state) f.store->set(kKey, (flip = !flip) ? other : f.envelope);
 }
 void FloorStoreRead(benchmark::State& state) {
   Fixture& f = fixture();
@@ -175,11 +180,11 @@ class Collector : public benchmark::ConsoleReporter {
   std::map<std::string, double> ms, cpuMs;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs) {
-      if (r.error_occurred) continue;
+      if (r.error_occurred || r.aggregate_name != "min") continue;
       std::string name = r.benchmark_name();
       name = name.substr(0, name.find('/'));
-      ms[name] = r.real_accumulated_time * 1e3 / static_cast<double>(r.iterations);
-      cpuMs[name] = r.cpu_accumulated_time * 1e3 / static_cast<double>(r.iterations);
+      ms[name] = r.GetAdjustedRealTime();  // milliseconds per iteration
+      cpuMs[name] = r.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -222,7 +227,14 @@ int main(int argc, char** argv) {
            {"FloorStoreWrite", FloorStoreWrite},
            {"FloorStoreRead", FloorStoreRead},
        })
-    benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+    // The fastest of five repetitions: the machine is shared, and noise only adds time.
+    benchmark::RegisterBenchmark(name, fn)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.5)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ReportAggregatesOnly(true);
   benchmark::Initialize(&argc, argv);
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
