@@ -17,6 +17,7 @@ void registerTextEngines(EngineRegistry& r);
 void registerAnalysisEngines(EngineRegistry& r);
 void registerKnowledgeEngines(EngineRegistry& r);
 void registerIntakeEngines(EngineRegistry& r);
+void registerAssessmentEngines(EngineRegistry& r);
 
 EngineRegistry buildEngineRegistry() {
   EngineRegistry r;
@@ -29,6 +30,7 @@ EngineRegistry buildEngineRegistry() {
   registerAnalysisEngines(r);
   registerKnowledgeEngines(r);
   registerIntakeEngines(r);
+  registerAssessmentEngines(r);
   return r;
 }
 

@@ -1,0 +1,81 @@
+#pragma once
+// The dossier assessment: two scores out of 100 and their blend.
+//   completeness ("Dossier complet")      are the expected kinds of pieces there?
+//   defensibility ("Solidité du dossier") concrete proofs, coherence, reading quality
+//   commission ("Prêt au dépôt")          55 % completeness + 45 % defensibility
+// plus a status, the strong points, the points to treat and the alerts. Every text says
+// what to verify; none predicts a decision. Recomputed from the documents at every
+// drawing, so it stays linear in the dossier's size and stores nothing.
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/records.h"
+
+namespace ombrivel {
+
+// Document tests on the foldTextDashes of name, type, organisation, notes, actions,
+// intents (MEDICAL_CERTIFICATE reads "medical certificate") and read text. The
+// classifier's own notes count: a guardrail naming «médecin» makes a document medical.
+bool isMedicalDocument(const DossierDocument& d);
+bool isMdphDocument(const DossierDocument& d);
+bool isLifeProjectDocument(const DossierDocument& d);
+// The organisation was left as "À vérifier" (or any text holding "verifier").
+bool hasUnresolvedOrganization(const DossierDocument& d);
+
+// Walking distances that disagree between a medical document and the person's own
+// story: difference of at least 100 m and ratio of at least 3. A distance of 0 counts
+// as none. One message per disagreeing pair, duplicates removed.
+std::vector<std::string> crossCheckWalkingPerimeter(const std::vector<DossierDocument>& documents);
+
+struct DossierAssessment {
+  int completenessScore = 5;    // 5..95
+  int defensibilityScore = 5;   // 5..95
+  int commissionScore = 5;
+  std::string status;           // green | orange | red
+  std::string explanation;
+  std::vector<std::string> strengths;
+  std::vector<std::string> missing;
+  std::vector<DossierAlert> alerts;
+};
+
+DossierAssessment assessDossier(const std::vector<DossierDocument>& documents);
+
+// One "À vérifier" alert per point to treat, then per document its notes, suggested
+// actions and reading warnings, then "Relecture conseillée" for a green dossier.
+std::vector<DossierAlert> documentAlerts(const std::vector<DossierDocument>& documents,
+                                         const std::vector<std::string>& missing, const std::string& status);
+
+// 0.55 × completeness + 0.45 × defensibility, halves rounded up.
+int commissionScoreOf(int completeness, int defensibility);
+// 72 and above green, 45 to 71 orange, below red.
+std::string statusOfScore(int commissionScore);
+
+// What screens, exports and the phone summary read: the assessment with its texts
+// passed through restoreAccents.
+struct DossierScore {
+  std::string status;
+  int score = 0;
+  int completenessScore = 0;
+  int defensibilityScore = 0;
+  std::string explanation;
+  std::vector<std::string> missing;
+  std::vector<std::string> strengths;
+  std::vector<DossierAlert> alerts;
+};
+
+DossierScore dossierScore(const Vault& vault);
+
+// "Pourquoi ces scores ?": four lines, the first recomputing the blend from the two
+// scores it is given.
+std::vector<std::string> scoreExplanationLines(const DossierScore& score);
+
+std::string dossierStatusLabel(const std::string& status);
+std::string dossierStatusClass(const std::string& status);
+
+Json toJson(const DossierAssessment& a);
+Json toJson(const DossierScore& s);
+// Tolerant reader: absent or wrong-typed members read as empty.
+DossierScore dossierScoreFromJson(const Json& j);
+
+}  // namespace ombrivel

@@ -1,0 +1,327 @@
+#include "analysis/dossier_checks.h"
+
+#include <algorithm>
+
+#include "analysis/dossier_checks_table.h"
+#include "core/text/extractors.h"
+#include "core/text/fold.h"
+
+namespace ombrivel {
+
+namespace {
+
+constexpr int kWalkingGapMeters = 100;
+constexpr int kWalkingRatio = 3;
+constexpr int kFragileReviewCount = 3;
+constexpr int kFragileRejectedCount = 2;
+constexpr int kStaleMonths = 6;
+
+std::string checkText(const DossierDocument& d) {
+  std::string text = d.name + ' ' + d.type + ' ' + d.organization;
+  for (const auto* list : {&d.notes, &d.suggestedActions, &d.intents})
+    for (const std::string& item : *list) text += ' ' + item;
+  text += ' ' + d.ocrText.value_or("");
+  return foldText(text);
+}
+
+bool medicalIn(const DossierDocument& d, const std::string& folded) {
+  return d.hasIntent("MEDICAL_CERTIFICATE") || mentionsAny(folded, pieceKeywords().medical, foldText);
+}
+bool mdphIn(const DossierDocument& d, const std::string& folded) {
+  return d.hasIntent("MDPH_CASE") || mentionsAny(folded, pieceKeywords().mdph, foldText);
+}
+bool storyIn(const DossierDocument& d, const std::string& folded) {
+  for (const std::string& code : pieceKeywords().lifeStoryIntents)
+    if (d.hasIntent(code)) return true;
+  return mentionsAny(folded, pieceKeywords().lifeStory, foldText);
+}
+
+// The name, a line break and the read text, folded: what the distance, pain and
+// upper-limb readers see.
+std::string measureText(const DossierDocument& d) { return foldText(d.name + "\n" + d.ocrText.value_or("")); }
+
+std::optional<int> walkingOf(const std::string& folded) { return extractWalkingDistance(folded, "dossier"); }
+
+bool contradicts(int x, int y) {
+  const int a = std::max(x, y), b = std::min(x, y);
+  return a - b >= kWalkingGapMeters && a >= kWalkingRatio * std::max(1, b);
+}
+
+std::vector<DossierDocument> documentsToReview(const Vault& vault) {
+  std::vector<DossierDocument> out;
+  for (const DossierDocument& d : vault.documents)
+    if (isDocumentToReview(d)) out.push_back(d);
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) {
+    if (!out.empty()) out += ' ';
+    out += item;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool isMedicalPiece(const DossierDocument& d) { return medicalIn(d, checkText(d)); }
+bool isMdphPiece(const DossierDocument& d) { return mdphIn(d, checkText(d)); }
+bool isLifeStoryPiece(const DossierDocument& d) { return storyIn(d, checkText(d)); }
+
+bool isDocumentToReview(const DossierDocument& d) {
+  const std::string status = d.ocrStatus.value_or("");
+  return d.needsReview.value_or(false) || status == "unsupported" || status == "failed" || status == "partial";
+}
+
+std::vector<DossierCheck> dossierChecks(const Vault& vault) {
+  bool mdph = false, medical = false, story = false, missingRequest = false, proof = false, insurance = false,
+       invalidity = false, unreadImportant = false;
+  for (const DossierDocument& d : vault.documents) {
+    const std::string folded = checkText(d);
+    mdph |= mdphIn(d, folded);
+    medical |= medicalIn(d, folded);
+    story |= storyIn(d, folded);
+    missingRequest |= d.hasIntent("MISSING_DOCUMENTS");
+    proof |= foldText(d.name + ' ' + d.type + ' ' + joined(d.intents)).find("preuve") != std::string::npos;
+    insurance |= d.hasIntent("INSURANCE_CLAIM");
+    invalidity |= d.hasIntent("INVALIDITY_CPAM");
+    unreadImportant |= d.needsReview.value_or(false) && (d.urgency != "normal" || d.organization != "À vérifier");
+  }
+  std::vector<DossierCheck> checks;
+  if (mdph && medical)
+    checks.push_back({"MDPH + certificat repérés",
+                      "Certificat repéré : vérifier sa date, sa précision fonctionnelle et sa cohérence avec le récit "
+                      "du quotidien.",
+                      "info"});
+  else if (mdph)
+    checks.push_back({"MDPH sans certificat clair",
+                      "Le dossier mentionne la MDPH, mais aucun certificat médical n'est clairement repéré dans les "
+                      "pièces importées.",
+                      "warning"});
+  if (mdph && !story)
+    checks.push_back({"Projet de vie absent ou peu visible",
+                      "Ajouter un récit simple du quotidien peut rendre le dossier plus compréhensible.", "warning"});
+  if (missingRequest && !proof)
+    checks.push_back({"Demande de pièces sans preuve d'envoi",
+                      "Si des pièces ont déjà été envoyées, ajouter une preuve de dépôt ou d'envoi.", "warning"});
+  if (insurance && invalidity)
+    checks.push_back({"CPAM et assurance à ne pas confondre",
+                      "Les deux parcours peuvent se répondre, mais les organismes et pièces ne sont pas identiques.",
+                      "warning"});
+  if (unreadImportant)
+    checks.push_back({"Lecture incomplète d'un document important",
+                      "Un document utile au dossier n'a pas été lu complètement. Relire ou compléter le texte avant "
+                      "export.",
+                      "danger"});
+  return checks;
+}
+
+std::vector<DossierCheck> walkingPerimeterChecks(const Vault& vault) {
+  const std::vector<DossierDocument>& docs = vault.documents;
+  std::vector<bool> medical(docs.size()), story(docs.size());
+  std::vector<std::optional<int>> meters(docs.size());
+  for (std::size_t i = 0; i < docs.size(); ++i) {
+    const std::string folded = checkText(docs[i]);
+    medical[i] = medicalIn(docs[i], folded);
+    story[i] = storyIn(docs[i], folded);
+    if (medical[i] || story[i]) meters[i] = walkingOf(measureText(docs[i]));
+    if (meters[i] && *meters[i] == 0) meters[i].reset();
+  }
+  std::vector<DossierCheck> checks;
+  for (std::size_t c = 0; c < docs.size(); ++c) {
+    if (!medical[c] || !meters[c]) continue;
+    for (std::size_t s = 0; s < docs.size(); ++s) {
+      if (!story[s] || !meters[s] || !contradicts(*meters[c], *meters[s])) continue;
+      checks.push_back({"Périmètre de marche incohérent",
+                        docs[c].name + " : environ " + std::to_string(*meters[c]) + " m. " + docs[s].name +
+                            " : environ " + std::to_string(*meters[s]) + " m. À relire avant export.",
+                        "warning"});
+    }
+  }
+  return checks;
+}
+
+ReadingRisk readingRisk(const Vault& vault) {
+  ReadingRisk risk;
+  if (vault.importReports && !vault.importReports->empty()) risk.lastImport = vault.importReports->front();
+  std::size_t toReview = 0;
+  for (const DossierDocument& d : vault.documents) toReview += isDocumentToReview(d) ? 1 : 0;
+  const int rejected = risk.lastImport ? risk.lastImport->rejectedCount : 0;
+
+  if (toReview > 0)
+    risk.items.push_back(std::to_string(toReview) + " document(s) doivent être relus ou complétés avant export.");
+  if (rejected > 0)
+    risk.items.push_back(std::to_string(rejected) + " fichier(s) n'ont pas été importés lors du dernier import.");
+  if (risk.lastImport &&
+      risk.lastImport->ocrPartial + risk.lastImport->ocrFailed + risk.lastImport->ocrUnsupported > 0)
+    risk.items.push_back("Le dernier import contient une lecture OCR partielle, échouée ou non disponible.");
+  if (risk.items.empty()) risk.items.push_back("Aucun signal critique de lecture détecté pour le moment.");
+
+  if (toReview >= kFragileReviewCount || rejected >= kFragileRejectedCount) {
+    risk.level = "fragile";
+    risk.label = "Lecture fragile";
+  } else if (toReview > 0 || rejected > 0) {
+    risk.level = "review";
+    risk.label = "Lecture à relire";
+  } else {
+    risk.level = "ok";
+    risk.label = "Lecture exploitable";
+  }
+  return risk;
+}
+
+ShareReadiness shareReadiness(const Vault& vault, const DossierScore& score) {
+  ShareReadiness s;
+  s.readingRisk = readingRisk(vault);
+  s.documentsToReview = documentsToReview(vault);
+  s.contradictions = walkingPerimeterChecks(vault);
+  if (s.readingRisk.level == "fragile")
+    s.level = "fragile";
+  else if (!s.documentsToReview.empty() || !s.contradictions.empty() || s.readingRisk.level == "review")
+    s.level = "review";
+  else
+    s.level = score.status == "green" ? "complete" : score.status == "orange" ? "partial" : "fragile";
+
+  if (s.level == "complete") {
+    s.label = "Exploitable, à relire";
+    s.detail = "Le dossier semble structuré pour une relecture humaine avant partage. Aucune décision n'est garantie.";
+  } else if (s.level == "partial") {
+    s.label = "Partiel, à compléter";
+    s.detail = "Le dossier contient des éléments utiles, mais plusieurs points restent à préparer ou à confirmer.";
+  } else if (s.level == "fragile") {
+    s.label = "Fragile";
+    s.detail =
+        "Le dossier semble trop incomplet ou incertain pour être partagé tel quel sans préparation complémentaire.";
+  } else {
+    s.label = "À relire avant partage";
+    s.detail =
+        "Le dossier contient des éléments utiles, mais certains documents lus partiellement, non lus ou incohérents "
+        "doivent être vérifiés avant export.";
+  }
+  return s;
+}
+
+std::vector<VersionGroup> versionGroups(const Vault& vault) {
+  std::vector<VersionGroup> groups;
+  for (const DossierDocument& d : vault.documents) {
+    const std::string label = d.type.find("Certificat") != std::string::npos ? "Certificats médicaux"
+                              : d.type == "Projet de vie"                     ? "Projets de vie"
+                                                                              : d.organization;
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const VersionGroup& g) { return g.label == label; });
+    if (it == groups.end()) it = groups.insert(groups.end(), VersionGroup{label, {}});
+    VersionEntry e;
+    e.doc = d;
+    e.date = d.detectedDate.value_or("");
+    if (e.date.empty()) e.date = detectDocumentDate(d.name + "\n" + d.ocrText.value_or("")).value_or(d.addedAt);
+    const std::string folded = measureText(d);
+    e.walking = walkingOf(folded);
+    e.pain = extractPainScore(folded);
+    e.upperLimb = mentionsUpperLimb(folded);
+    it->docs.push_back(std::move(e));
+  }
+
+  std::vector<VersionGroup> kept;
+  for (VersionGroup& g : groups) {
+    if (g.docs.size() < 2) continue;
+    std::vector<std::pair<TimePoint, VersionEntry>> dated;
+    std::vector<VersionEntry> ordered;
+    for (VersionEntry& e : g.docs) {
+      TimePoint t;
+      if (parseIsoTime(e.date, t))
+        dated.emplace_back(t, std::move(e));
+      else
+        ordered.push_back(std::move(e));  // undated: front, vault order
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [t, e] : dated) ordered.push_back(std::move(e));
+    g.docs = std::move(ordered);
+    kept.push_back(std::move(g));
+  }
+  return kept;
+}
+
+std::vector<std::string> versionChanges(const VersionGroup& group) { return versionChanges(group, now()); }
+
+std::vector<std::string> versionChanges(const VersionGroup& group, TimePoint today) {
+  std::vector<std::string> changes;
+  if (group.docs.empty()) return changes;
+  const VersionEntry& first = group.docs.front();
+  const VersionEntry& last = group.docs.back();
+  if (first.walking && last.walking && *first.walking != 0 && *last.walking != 0 && *first.walking != *last.walking)
+    changes.push_back("Marche : " + std::to_string(*first.walking) + " m → " + std::to_string(*last.walking) + " m (" +
+                      (*last.walking < *first.walking ? "aggravation fonctionnelle possible" : "amélioration possible") +
+                      " à vérifier).");
+  if (first.pain && last.pain && *first.pain != *last.pain)
+    changes.push_back("Douleur : " + std::to_string(*first.pain) + "/10 → " + std::to_string(*last.pain) + "/10 (" +
+                      (*last.pain > *first.pain ? "douleur plus forte rapportée" : "douleur moins forte rapportée") +
+                      " à relire).");
+  if (!first.upperLimb && last.upperLimb)
+    changes.push_back(
+        "Atteinte des bras / mains repérée dans une version plus récente : à relier aux gestes du quotidien et aux "
+        "justificatifs.");
+  if (isOlderThanMonths(last.date, kStaleMonths, today))
+    changes.push_back(
+        "La version la plus récente de ce groupe semble dater de plus de 6 mois : vérifier si un document plus récent "
+        "est nécessaire.");
+  if (changes.empty())
+    changes.push_back(
+        "Plusieurs versions repérées : relire les changements de dates, de limitations et de pièces jointes avant "
+        "export.");
+  return changes;
+}
+
+Json toJson(const DossierCheck& c) {
+  Json j = Json::object();
+  j["title"] = c.title;
+  j["detail"] = c.detail;
+  j["level"] = c.level;
+  return j;
+}
+
+Json toJson(const std::vector<DossierCheck>& checks) {
+  Json out = Json::array();
+  for (const DossierCheck& c : checks) out.push_back(toJson(c));
+  return out;
+}
+
+Json toJson(const ReadingRisk& r) {
+  Json j = Json::object();
+  j["level"] = r.level;
+  j["label"] = r.label;
+  j["items"] = r.items;
+  if (r.lastImport) j["lastImport"] = toJson(*r.lastImport);
+  return j;
+}
+
+Json toJson(const ShareReadiness& s) {
+  Json j = Json::object();
+  j["level"] = s.level;
+  j["label"] = s.label;
+  j["detail"] = s.detail;
+  j["documentsToReview"] = toJson(s.documentsToReview);
+  j["contradictions"] = toJson(s.contradictions);
+  j["readingRisk"] = toJson(s.readingRisk);
+  return j;
+}
+
+Json toJson(const VersionEntry& e) {
+  Json j = Json::object();
+  j["doc"] = toJson(e.doc);
+  j["date"] = e.date;
+  if (e.walking) j["walking"] = *e.walking;
+  if (e.pain) j["pain"] = *e.pain;
+  j["upperLimb"] = e.upperLimb;
+  return j;
+}
+
+Json toJson(const VersionGroup& g) {
+  Json j = Json::object();
+  j["label"] = g.label;
+  Json docs = Json::array();
+  for (const VersionEntry& e : g.docs) docs.push_back(toJson(e));
+  j["docs"] = std::move(docs);
+  return j;
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,185 @@
+#include "knowledge/action_plan.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "analysis/dossier_checks.h"
+#include "core/text/display.h"
+#include "core/text/fold.h"
+#include "core/text/js_regex.h"
+#include "core/text/ocr_repair.h"
+#include "knowledge/pack_guidance.h"
+#include "knowledge/search.h"
+
+namespace ombrivel {
+
+namespace {
+
+constexpr int kSearchLimit = 6;
+constexpr int kMapSearchLimit = 5;
+constexpr std::size_t kMaxPacks = 4;
+constexpr std::size_t kMaxNextActions = 8;
+constexpr std::size_t kMissingShown = 5;
+constexpr std::size_t kAlertsShown = 4;
+constexpr std::size_t kMapIntents = 8;
+
+// The whole dossier text, folded once for every presence test of one call: the
+// cards test each pack's pieces against it, and it can hold megabytes.
+struct PlanContext {
+  std::vector<int> packs;
+  std::string foldedCorpus;
+};
+
+std::vector<int> mobilisedPacks(const DossierScore& score) {
+  static const JsRegex pattern("Pack\\s+(\\d+)\\s+mobilisé", "i");
+  std::vector<int> out;
+  for (const std::string& strength : score.strengths) {
+    std::optional<JsMatch> m = pattern.firstMatch(strength);
+    if (!m || !m->groups.at(0)) continue;
+    const std::string& digits = *m->groups[0];
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec == std::errc() && end == digits.data() + digits.size()) out.push_back(n);  // overflow: no pack
+  }
+  return out;
+}
+
+std::vector<int> packNumbersFor(const DossierScore& score, const std::string& foldedCorpus) {
+  std::vector<int> numbers = mobilisedPacks(score);
+  // foldTextDashes(foldText(x)) equals foldTextDashes(x): the search may take the
+  // folded corpus.
+  for (const PackSearchResult& r : searchPacks(foldedCorpus, kSearchLimit)) numbers.push_back(r.pack);
+  std::vector<int> unique;
+  for (int n : numbers) {
+    if (unique.size() == kMaxPacks) break;
+    if (std::find(unique.begin(), unique.end(), n) == unique.end()) unique.push_back(n);
+  }
+  return unique;
+}
+
+PlanContext planContext(const Vault& vault, const DossierScore& score) {
+  PlanContext c;
+  c.foldedCorpus = foldText(fullCorpus(vault.documents));
+  c.packs = packNumbersFor(score, c.foldedCorpus);
+  return c;
+}
+
+std::string firstPieceIn(const PackView& pack, const std::string& foldedCorpus) {
+  for (const std::string& piece : pack.documentsRequired) {
+    if (isDocumentPresent(foldedCorpus, piece, PieceUse::actionCards) && !isRecentCertificatePiece(piece)) continue;
+    std::string wording = certificatePieceWording(foldedCorpus, piece, PieceUse::actionCards);
+    if (!wording.empty()) return wording;
+    break;  // an empty piece name falls back like a pack with nothing left to prepare
+  }
+  if (!pack.documentsRequired.empty() && !pack.documentsRequired[0].empty()) return pack.documentsRequired[0];
+  if (pack.checklist.size() > 1 && !pack.checklist[1].empty()) return pack.checklist[1];
+  return "Pièce utile à confirmer selon le dossier.";
+}
+
+std::vector<std::string> guidanceLines(const PlanContext& c) {
+  std::vector<std::string> lines;
+  for (int number : c.packs) {
+    const PackView* pack = findPackView(number);
+    if (!pack) continue;
+    std::vector<std::string> parts;
+    if (!pack->checklist.empty()) parts.push_back("À vérifier : " + shortenText(pack->checklist[0]));
+    const std::string piece = firstPieceIn(*pack, c.foldedCorpus);
+    if (!piece.empty()) parts.push_back("À préparer : " + shortenText(piece));
+    if (!pack->commonErrors.empty()) parts.push_back("À éviter : " + shortenText(pack->commonErrors[0]));
+    std::string line = restoreAccents(pack->title) + " - ";
+    for (std::size_t i = 0; i < parts.size() && i < 2; ++i) line += (i ? " / " : "") + parts[i];
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<int> packNumbersForDossier(const Vault& vault, const DossierScore& score) {
+  return packNumbersFor(score, foldText(fullCorpus(vault.documents)));
+}
+
+std::string firstPieceToPrepare(const PackView& pack, const Vault& vault) {
+  return firstPieceIn(pack, foldText(fullCorpus(vault.documents)));
+}
+
+std::vector<std::string> packGuidanceLines(const Vault& vault, const DossierScore& score) {
+  return guidanceLines(planContext(vault, score));
+}
+
+std::vector<PackActionCard> packActionCards(const Vault& vault, const DossierScore& score) {
+  const PlanContext c = planContext(vault, score);
+  std::vector<PackActionCard> cards;
+  for (int number : c.packs) {
+    const PackView* pack = findPackView(number);
+    if (!pack) continue;
+    PackActionCard card;
+    card.title = shortenPackTitle(pack->title);
+    card.verify = pack->checklist.empty() ? "Date, organisme, cohérence dossier." : shortenAdvice(pack->checklist[0]);
+    card.prepare = shortenAdvice(firstPieceIn(*pack, c.foldedCorpus));
+    card.avoid = pack->commonErrors.empty() ? "Promesse ou conclusion automatique." : shortenAdvice(pack->commonErrors[0]);
+    cards.push_back(std::move(card));
+  }
+  return cards;
+}
+
+std::vector<std::string> nextActions(const Vault& vault, const DossierScore& score) {
+  std::vector<std::string> actions;
+  for (const DossierCheck& check : dossierChecks(vault)) actions.push_back(check.detail);
+  for (std::string& line : guidanceLines(planContext(vault, score))) actions.push_back(std::move(line));
+  for (std::size_t i = 0; i < score.missing.size() && i < kMissingShown; ++i) actions.push_back(score.missing[i]);
+  std::size_t alerts = 0;
+  for (const DossierAlert& alert : score.alerts) {
+    if (alerts == kAlertsShown) break;
+    if (alert.level == "danger") continue;
+    actions.push_back(alert.message);
+    ++alerts;
+  }
+  std::vector<std::string> out;
+  for (std::string& a : actions) {
+    if (out.size() == kMaxNextActions) break;
+    if (!a.empty()) out.push_back(std::move(a));
+  }
+  return out;
+}
+
+DossierMap dossierMap(const Vault& vault, const DossierScore& score) {
+  DossierMap map;
+  map.root = vault.role == "pro" ? "Dossier patient" : "Dossier usager";
+  std::vector<std::string> intents;
+  for (const DossierDocument& d : vault.documents)
+    for (const std::string& intent : d.intents)
+      if (intents.size() < kMapIntents) intents.push_back(intent);
+  map.limitations = uniqueNonEmpty(intents);
+  if (map.limitations.empty()) map.limitations = {"documents à classer"};
+  for (const PackSearchResult& r : searchPacks(labelCorpus(vault.documents), kMapSearchLimit))
+    if (findPackView(r.pack)) map.rights.push_back("Pack " + std::to_string(r.pack) + " - " + r.title);
+  for (std::size_t i = 0; i < score.missing.size() && i < kMissingShown; ++i) map.missing.push_back(score.missing[i]);
+  return map;
+}
+
+Json toJson(const PackActionCard& card) {
+  Json j = Json::object();
+  j["title"] = card.title;
+  j["verify"] = card.verify;
+  j["prepare"] = card.prepare;
+  j["avoid"] = card.avoid;
+  return j;
+}
+
+Json toJson(const std::vector<PackActionCard>& cards) {
+  Json out = Json::array();
+  for (const PackActionCard& c : cards) out.push_back(toJson(c));
+  return out;
+}
+
+Json toJson(const DossierMap& map) {
+  Json j = Json::object();
+  j["root"] = map.root;
+  j["limitations"] = map.limitations;
+  j["rights"] = map.rights;
+  j["missing"] = map.missing;
+  return j;
+}
+
+}  // namespace ombrivel

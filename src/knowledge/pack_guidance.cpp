@@ -1,0 +1,173 @@
+#include "knowledge/pack_guidance.h"
+
+#include <set>
+#include <utility>
+
+#include "core/text/fold.h"
+#include "core/text/js_regex.h"
+#include "core/text/text_util.h"
+#include "core/unicode.h"
+#include "knowledge/pack_guidance_table.h"
+#include "knowledge/packs.h"
+
+namespace ombrivel {
+
+namespace {
+
+constexpr std::size_t kSearchTextUnits = 6000;
+constexpr std::size_t kMinTermUnits = 4;
+constexpr std::size_t kPiecesPerPack = 4;
+constexpr std::size_t kGuardrailsPerPack = 2;
+constexpr std::size_t kMaxMissing = 10;
+constexpr int kPackLimit = 6;
+
+void appendField(std::string& out, const std::string& field) {
+  if (!out.empty()) out += ' ';
+  out += field;
+}
+
+void appendList(std::string& out, const std::vector<std::string>& items) {
+  for (const std::string& item : items) appendField(out, item);
+}
+
+void appendLabels(std::string& out, const DossierDocument& d) {
+  appendField(out, d.name);
+  appendField(out, d.type);
+  appendField(out, d.organization);
+  appendList(out, d.intents);
+}
+
+TextFold foldOf(PieceUse use) { return use == PieceUse::dossierGuidance ? foldTextDashes : foldText; }
+
+const std::vector<PieceSynonymRow>& synonymsOf(PieceUse use) {
+  return use == PieceUse::dossierGuidance ? dossierPieceSynonyms() : actionCardPieceSynonyms();
+}
+
+// The words of a piece name, split on JavaScript white space, slashes and commas.
+std::vector<std::string> pieceWords(const std::string& piece) {
+  std::vector<std::string> words;
+  std::string current;
+  forEachCodePoint(piece, [&](char32_t cp, std::size_t b, std::size_t e) {
+    if (cp == '/' || cp == ',' || isJsSpace(cp)) {
+      if (!current.empty()) words.push_back(std::move(current));
+      current.clear();
+    } else {
+      current.append(piece, b, e - b);
+    }
+  });
+  if (!current.empty()) words.push_back(std::move(current));
+  return words;
+}
+
+std::vector<std::string> pieceTerms(const std::string& piece, PieceUse use) {
+  const std::string key = foldOf(use)(piece);
+  for (const PieceSynonymRow& row : synonymsOf(use))
+    if (row.key == key) return row.terms;
+  std::vector<std::string> terms;
+  for (std::string& w : pieceWords(piece))
+    if (utf16Length(w) >= kMinTermUnits) terms.push_back(std::move(w));
+  return terms;
+}
+
+}  // namespace
+
+std::string searchCorpus(const std::vector<DossierDocument>& documents) {
+  std::string out;
+  for (const DossierDocument& d : documents) {
+    appendLabels(out, d);
+    appendList(out, d.notes);
+    appendList(out, d.suggestedActions);
+    appendField(out, utf16Prefix(d.ocrText.value_or(""), kSearchTextUnits));
+  }
+  return foldTextDashes(out);
+}
+
+std::string fullCorpus(const std::vector<DossierDocument>& documents) {
+  std::string out;
+  for (const DossierDocument& d : documents) {
+    appendLabels(out, d);
+    appendList(out, d.notes);
+    appendList(out, d.suggestedActions);
+    appendField(out, d.ocrText.value_or(""));
+  }
+  return out;
+}
+
+std::string labelCorpus(const std::vector<DossierDocument>& documents) {
+  std::string out;
+  for (const DossierDocument& d : documents) appendLabels(out, d);
+  return out;
+}
+
+bool isDocumentPresent(const std::string& foldedCorpus, const std::string& piece, PieceUse use) {
+  // mentionsAny ignores terms that fold to nothing ("----"), which would otherwise
+  // be found in any corpus.
+  return mentionsAny(foldedCorpus, pieceTerms(piece, use), foldOf(use));
+}
+
+bool isCertificatePiece(const std::string& piece) {
+  const std::string folded = foldText(piece);
+  return mentionsAny(folded, {"certificat"}, foldText) && mentionsAny(folded, {"medical", "medecin", "cerfa"}, foldText);
+}
+
+bool isRecentCertificatePiece(const std::string& piece) {
+  return isCertificatePiece(piece) && mentionsAny(foldText(piece), {"recent", "date", "moins de"}, foldText);
+}
+
+std::string certificatePieceWording(const std::string& foldedCorpus, const std::string& piece, PieceUse use) {
+  const bool capitalised = use == PieceUse::actionCards;
+  const bool certificatePresent = isDocumentPresent(foldedCorpus, "certificat medical", use);
+  if (isRecentCertificatePiece(piece) && certificatePresent)
+    return capitalised ? "Date/récence du certificat médical à vérifier" : "date/récence du certificat médical à vérifier";
+  if (isCertificatePiece(piece) && certificatePresent)
+    return capitalised ? "Précision fonctionnelle du certificat médical à vérifier"
+                       : "précision fonctionnelle du certificat médical à vérifier";
+  return piece;
+}
+
+PackGuidance packsForDossier(const std::vector<DossierDocument>& documents) {
+  PackGuidance out;
+  const std::string corpus = searchCorpus(documents);
+  if (corpus.empty()) return out;  // no query, no pack
+  out.relevantPacks = searchPacks(corpus, kPackLimit);
+
+  std::vector<std::string> missing;
+  std::set<std::pair<std::string, std::string>> seenAlerts;
+  for (const PackSearchResult& result : out.relevantPacks) {
+    const std::string number = std::to_string(result.pack);
+    out.strengths.push_back("Pack " + number + " mobilisé : " + result.title);
+
+    std::size_t kept = 0;
+    for (const std::string& piece : result.missingDocuments) {
+      if (kept == kPiecesPerPack) break;
+      if (isDocumentPresent(corpus, piece, PieceUse::dossierGuidance) && !isRecentCertificatePiece(piece)) continue;
+      missing.push_back("À vérifier pour " + result.title + " : " +
+                        certificatePieceWording(corpus, piece, PieceUse::dossierGuidance));
+      ++kept;
+    }
+
+    const PackView* view = findPackView(result.pack);
+    const std::string level = packAlertLevel(view ? view->risk : "");
+    for (std::size_t i = 0; i < result.cautions.size() && i < kGuardrailsPerPack; ++i) {
+      DossierAlert alert{"Garde-fou Pack " + number, result.cautions[i], level};
+      if (seenAlerts.emplace(alert.title, alert.message).second) out.alerts.push_back(std::move(alert));
+    }
+  }
+  out.strengths = uniqueNonEmpty(out.strengths);
+  out.missing = uniqueNonEmpty(missing);
+  if (out.missing.size() > kMaxMissing) out.missing.resize(kMaxMissing);
+  return out;
+}
+
+Json toJson(const PackGuidance& g) {
+  Json j = Json::object();
+  j["strengths"] = g.strengths;
+  j["missing"] = g.missing;
+  j["alerts"] = toJson(g.alerts);
+  Json packs = Json::array();
+  for (const PackSearchResult& r : g.relevantPacks) packs.push_back(toJson(r));
+  j["relevantPacks"] = std::move(packs);
+  return j;
+}
+
+}  // namespace ombrivel
