@@ -121,6 +121,11 @@ void partSearchOnSearchCorpus(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(searchPacks(corpus, 6));
   state.counters["queryMB"] = static_cast<double>(corpus.size()) / 1e6;
 }
+void partSearchOnFullCorpus(benchmark::State& state) {
+  const std::string corpus = foldText(fullCorpus(largeVault().documents));
+  for (auto _ : state) benchmark::DoNotOptimize(searchPacks(corpus, 6));
+  state.counters["queryMB"] = static_cast<double>(corpus.size()) / 1e6;
+}
 void partFoldFullCorpus(benchmark::State& state) {
   const std::string corpus = fullCorpus(largeVault().documents);
   for (auto _ : state) benchmark::DoNotOptimize(foldText(corpus));
@@ -135,6 +140,7 @@ BENCHMARK(partShareReadiness)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(partNextActions)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(partPacksForDossier)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(partSearchOnSearchCorpus)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(partSearchOnFullCorpus)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(partFoldFullCorpus)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -25,12 +25,24 @@ constexpr int kWalkingGapMeters = 100;
 constexpr int kWalkingRatio = 3;
 constexpr std::size_t kRichStoryUnits = 1200;
 
-std::string assessmentText(const DossierDocument& d) {
+// Two folded texts joined by a blank fold like the two texts joined by white space:
+// the fold works character by character, and the blank ends any run at the seam.
+std::string joinFolded(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return a + ' ' + b;
+}
+
+// The labels of a document, without its read text.
+std::string labelText(const DossierDocument& d) {
   std::string text = d.name + ' ' + d.type + ' ' + d.organization;
   for (const auto* list : {&d.notes, &d.suggestedActions, &d.intents})
     for (const std::string& item : *list) text += ' ' + item;
-  text += ' ' + d.ocrText.value_or("");
-  return foldTextDashes(text);
+  return text;
+}
+
+std::string assessmentText(const DossierDocument& d) {
+  return foldTextDashes(labelText(d) + ' ' + d.ocrText.value_or(""));
 }
 
 bool hasAnyIntent(const DossierDocument& d, const std::vector<std::string>& codes) {
@@ -52,27 +64,30 @@ bool storyIn(const DossierDocument& d, const std::string& folded) {
   return hasAnyIntent(d, k.lifeProjectIntents) || mentionsAny(folded, k.lifeProject, foldTextDashes);
 }
 
-// The three tests share one fold of the document, the costliest step.
+// The three tests and the walking distance share one fold of the read text, the
+// costliest step: it may hold 20 000 characters per document.
 struct DocumentFacts {
   bool medical = false;
   bool mdph = false;
   bool story = false;
+  std::optional<int> walking;  // read only for medical and story documents; 0 reads as none
 };
 
 std::vector<DocumentFacts> factsOf(const std::vector<DossierDocument>& documents) {
   std::vector<DocumentFacts> facts;
   facts.reserve(documents.size());
   for (const DossierDocument& d : documents) {
-    const std::string folded = assessmentText(d);
-    facts.push_back({medicalIn(d, folded), mdphIn(d, folded), storyIn(d, folded)});
+    const std::string text = foldTextDashes(d.ocrText.value_or(""));
+    const std::string folded = joinFolded(foldTextDashes(labelText(d)), text);
+    DocumentFacts f{medicalIn(d, folded), mdphIn(d, folded), storyIn(d, folded), std::nullopt};
+    if (f.medical || f.story) {
+      // The name, a line break and the read text.
+      f.walking = extractWalkingDistance(joinFolded(foldTextDashes(d.name), text), "dossier");
+      if (f.walking && *f.walking == 0) f.walking.reset();  // «marche 0 m» says nothing usable
+    }
+    facts.push_back(std::move(f));
   }
   return facts;
-}
-
-std::optional<int> walkingDistanceOf(const DossierDocument& d) {
-  std::optional<int> meters = extractWalkingDistance(foldTextDashes(d.name + "\n" + d.ocrText.value_or("")), "dossier");
-  if (meters && *meters == 0) return std::nullopt;  // «marche 0 m» says nothing usable
-  return meters;
 }
 
 bool contradicts(int certificateMeters, int storyMeters) {
@@ -83,19 +98,16 @@ bool contradicts(int certificateMeters, int storyMeters) {
 
 std::vector<std::string> crossCheck(const std::vector<DossierDocument>& documents,
                                     const std::vector<DocumentFacts>& facts) {
-  // Distances are read once per document, not once per pair.
-  std::vector<std::optional<int>> meters(documents.size());
-  for (std::size_t i = 0; i < documents.size(); ++i)
-    if (facts[i].medical || facts[i].story) meters[i] = walkingDistanceOf(documents[i]);
-
   std::vector<std::string> messages;
   for (std::size_t c = 0; c < documents.size(); ++c) {
-    if (!facts[c].medical || !meters[c]) continue;
+    const std::optional<int>& certificate = facts[c].walking;
+    if (!facts[c].medical || !certificate) continue;
     for (std::size_t s = 0; s < documents.size(); ++s) {
-      if (!facts[s].story || !meters[s] || !contradicts(*meters[c], *meters[s])) continue;
+      const std::optional<int>& story = facts[s].walking;
+      if (!facts[s].story || !story || !contradicts(*certificate, *story)) continue;
       messages.push_back("Périmètre de marche à vérifier : " + documents[c].name + " indique environ " +
-                         std::to_string(*meters[c]) + " m, alors que " + documents[s].name + " indique environ " +
-                         std::to_string(*meters[s]) + " m.");
+                         std::to_string(*certificate) + " m, alors que " + documents[s].name + " indique environ " +
+                         std::to_string(*story) + " m.");
     }
   }
   return uniqueNonEmpty(messages);

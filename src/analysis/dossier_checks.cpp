@@ -16,13 +16,26 @@ constexpr int kFragileReviewCount = 3;
 constexpr int kFragileRejectedCount = 2;
 constexpr int kStaleMonths = 6;
 
-std::string checkText(const DossierDocument& d) {
+// Two folded texts joined by a blank fold like the two texts joined by white space:
+// the fold works character by character, and the blank ends any run at the seam.
+std::string joinFolded(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return a + ' ' + b;
+}
+
+std::string labelText(const DossierDocument& d) {
   std::string text = d.name + ' ' + d.type + ' ' + d.organization;
   for (const auto* list : {&d.notes, &d.suggestedActions, &d.intents})
     for (const std::string& item : *list) text += ' ' + item;
-  text += ' ' + d.ocrText.value_or("");
-  return foldText(text);
+  return text;
 }
+
+// The labels and the read text, folded: what the piece tests see.
+std::string checkText(const DossierDocument& d, const std::string& foldedReadText) {
+  return joinFolded(foldText(labelText(d)), foldedReadText);
+}
+std::string checkText(const DossierDocument& d) { return checkText(d, foldText(d.ocrText.value_or(""))); }
 
 bool medicalIn(const DossierDocument& d, const std::string& folded) {
   return d.hasIntent("MEDICAL_CERTIFICATE") || mentionsAny(folded, pieceKeywords().medical, foldText);
@@ -38,7 +51,9 @@ bool storyIn(const DossierDocument& d, const std::string& folded) {
 
 // The name, a line break and the read text, folded: what the distance, pain and
 // upper-limb readers see.
-std::string measureText(const DossierDocument& d) { return foldText(d.name + "\n" + d.ocrText.value_or("")); }
+std::string measureText(const DossierDocument& d, const std::string& foldedReadText) {
+  return joinFolded(foldText(d.name), foldedReadText);
+}
 
 std::optional<int> walkingOf(const std::string& folded) { return extractWalkingDistance(folded, "dossier"); }
 
@@ -122,10 +137,11 @@ std::vector<DossierCheck> walkingPerimeterChecks(const Vault& vault) {
   std::vector<bool> medical(docs.size()), story(docs.size());
   std::vector<std::optional<int>> meters(docs.size());
   for (std::size_t i = 0; i < docs.size(); ++i) {
-    const std::string folded = checkText(docs[i]);
+    const std::string text = foldText(docs[i].ocrText.value_or(""));  // once for both uses
+    const std::string folded = checkText(docs[i], text);
     medical[i] = medicalIn(docs[i], folded);
     story[i] = storyIn(docs[i], folded);
-    if (medical[i] || story[i]) meters[i] = walkingOf(measureText(docs[i]));
+    if (medical[i] || story[i]) meters[i] = walkingOf(measureText(docs[i], text));
     if (meters[i] && *meters[i] == 0) meters[i].reset();
   }
   std::vector<DossierCheck> checks;
@@ -214,7 +230,7 @@ std::vector<VersionGroup> versionGroups(const Vault& vault) {
     e.doc = d;
     e.date = d.detectedDate.value_or("");
     if (e.date.empty()) e.date = detectDocumentDate(d.name + "\n" + d.ocrText.value_or("")).value_or(d.addedAt);
-    const std::string folded = measureText(d);
+    const std::string folded = measureText(d, foldText(d.ocrText.value_or("")));
     e.walking = walkingOf(folded);
     e.pain = extractPainScore(folded);
     e.upperLimb = mentionsUpperLimb(folded);

@@ -104,6 +104,12 @@ TEST(Assessment, WalkingPerimeterNeedsAGapOfHundredMetresAndARatioOfThree) {
             "Périmètre de marche à vérifier : Certificat.pdf indique environ 100 m, alors que Projet de vie.txt "
             "indique environ 500 m.");
 
+  // The distance is read on the name, a line break and the text: it may straddle them.
+  EXPECT_EQ(crossCheckWalkingPerimeter({doc("Certificat - marche", "", "", {"MEDICAL_CERTIFICATE"}, "- 100 m"),
+                                        doc("Récit.txt", "", "", {"LIFE_PROJECT"}, "marche 500 m")})
+                .size(),
+            1u);
+
   // A document that is both medical and a story meets itself; the same pair read
   // twice (a duplicated import) gives its message once.
   DossierDocument both = doc("Certificat et récit.pdf", "", "", {"MEDICAL_CERTIFICATE", "LIFE_PROJECT"}, "marche 100 m");
