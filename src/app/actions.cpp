@@ -9,6 +9,7 @@ ActionTable allActions() {
   registerRoleActions(t);
   registerVaultActions(t);
   registerNavigationActions(t);
+  registerRightsActions(t);
   return t;
 }
 
@@ -17,17 +18,6 @@ void offerDownload(App& app, const Download& d) {
 }
 
 void registerNavigationActions(ActionTable& t) {
-  t["openRightsPack"] = [](App& app, const Json& a) {
-    int pack = 0;
-    try {
-      pack = std::stoi(jsonText(a, "pack", "0"));
-    } catch (...) {
-      pack = 0;
-    }
-    app.state().rightsQuery.clear();
-    if (pack > 0) app.state().selectedPack = pack;
-    app.switchSection("rights");
-  };
   t["loadDemo"] = [](App& app, const Json&) {
     app.ui().alert("Le mode démonstration n'est pas encore disponible dans cette version.");
   };

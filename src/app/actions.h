@@ -8,6 +8,7 @@ namespace ombrivel {
 void registerRoleActions(ActionTable& table);
 void registerVaultActions(ActionTable& table);
 void registerNavigationActions(ActionTable& table);
+void registerRightsActions(ActionTable& table);
 
 // Queues a file for the person to keep (download or save dialog).
 struct Download;

@@ -4,6 +4,8 @@
 #include "app/screens.h"
 #include "app/sections.h"
 #include "core/version.h"
+#include "knowledge/rights_screen.h"
+#include "rights/decision_screen.h"
 
 namespace ombrivel {
 namespace {
@@ -21,8 +23,6 @@ const std::map<std::string, Pending>& pendingScreens() {
       {"dossier", {"Dossier intelligent", "L'analyse complète du dossier (scores, pièces, explications) arrive bientôt."}},
       {"alerts", {"Alertes IA", "Les priorités et points de vigilance du dossier arrivent bientôt."}},
       {"certificate", {"CERFA & Formulaires", "La bibliothèque de formulaires et l'assistant certificat arrivent bientôt."}},
-      {"decision", {"Analyse décision MDPH", "La lecture prudente des accords, refus et délais arrive bientôt."}},
-      {"rights", {"Référentiel droits & aides", "La recherche locale dans les packs Ombrivel arrive bientôt."}},
       {"lost", {"Je suis perdu administrativement", "La prochaine action simple conseillée arrive bientôt."}},
       {"export", {"Export PDF", "Les exports et rapports imprimables arrivent bientôt."}},
       {"summary", {"Solidité du dossier", "La synthèse de solidité du dossier arrive bientôt."}},
@@ -48,6 +48,8 @@ Html drawSection(const View& v, const std::string& requested) {
   if (section == "help") return drawHelpScreen(v);
   if (section == "settings") return drawSettingsScreen(v);
   if (section == "vault" && open) return drawVaultScreen(v);
+  if (section == "rights") return drawRightsScreen(v);
+  if (section == "decision" && open) return drawDecisionScreen(v);
   auto it = pendingScreens().find(section);
   if (it != pendingScreens().end()) return drawNotYetBuilt(it->second.title, it->second.what);
   return open ? drawHomeScreen(v) : drawVaultPanel(v);
