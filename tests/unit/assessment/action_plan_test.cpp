@@ -115,8 +115,10 @@ TEST(ActionPlan, NextActionsSkipDangerAndStopAtEight) {
     DossierScore s = dossierScore(v);
     std::vector<std::string> next = nextActions(v, s);
     EXPECT_LE(next.size(), 8u);
-    for (const DossierAlert& a : s.alerts)
-      if (a.level == "danger") EXPECT_EQ(std::find(next.begin(), next.end(), a.message), next.end()) << a.message;
+    for (const DossierAlert& a : s.alerts) {
+      if (a.level != "danger") continue;
+      EXPECT_EQ(std::find(next.begin(), next.end(), a.message), next.end()) << a.message;
+    }
   }
 }
 

@@ -80,7 +80,9 @@ TEST(PackGuidance, CertificatePiecesAndTheirWording) {
 }
 
 TEST(PackGuidance, CorporaTakeTheDocumentedFields) {
-  DossierDocument d = doc("Lettre_CAF.pdf", "Courrier", "CAF", {"CAF_BENEFITS"}, std::string(7000, 'a') + " FIN");
+  std::string text(7000, 'a');
+  text.append(" FIN");
+  DossierDocument d = doc("Lettre_CAF.pdf", "Courrier", "CAF", {"CAF_BENEFITS"}, text);
   d.notes = {"Note"};
   d.suggestedActions = {"Action"};
   std::string search = searchCorpus({d});
