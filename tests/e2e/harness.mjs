@@ -56,8 +56,7 @@ export async function openPage(browser, url) {
 
 // Waits until the page has no event in flight.
 export async function settle(page) {
-  await page.waitForFunction(() => !document.getElementById('app').hasAttribute('aria-busy'));
-  await page.waitForTimeout(50);
+  await page.waitForFunction(() => window.ombrivelIdle && window.ombrivelIdle());
 }
 
 export async function expectNoAxeViolations(page, assert, label) {

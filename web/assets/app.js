@@ -28,12 +28,16 @@
 
   // Events run one after another, like a page's own event thread.
   let chain = Promise.resolve();
+  let pending = 0;
   function post(message) {
+    pending += 1;
     chain = chain.then(() => run(message)).catch((error) => {
       window.alert('Ombrivel ne répond pas. Détail : ' + (error && error.message ? error.message : error));
-    });
+    }).finally(() => { pending -= 1; });
     return chain;
   }
+  // True when no event is queued or running (used by the end-to-end tests).
+  window.ombrivelIdle = () => pending === 0;
 
   async function run(message) {
     const timer = setTimeout(() => { busy.textContent = 'Traitement en cours…'; root.setAttribute('aria-busy', 'true'); }, 300);
@@ -63,7 +67,9 @@
           if (fromEl === document.activeElement && (fromEl.tagName === 'INPUT' || fromEl.tagName === 'TEXTAREA')) {
             return false;
           }
-          return !fromEl.isEqualNode(toEl);
+          // No isEqualNode shortcut: fields hold live values that their attributes
+          // do not show, so an "equal" subtree may still need its values synced.
+          return true;
         },
       });
     }
