@@ -9,7 +9,9 @@ ActionTable allActions() {
   registerRoleActions(t);
   registerVaultActions(t);
   registerNavigationActions(t);
+  registerImportActions(t);
   registerRightsActions(t);
+  registerDemoActions(t);
   return t;
 }
 
@@ -18,15 +20,6 @@ void offerDownload(App& app, const Download& d) {
 }
 
 void registerNavigationActions(ActionTable& t) {
-  t["loadDemo"] = [](App& app, const Json&) {
-    app.ui().alert("Le mode démonstration n'est pas encore disponible dans cette version.");
-  };
-  t["leaveDemo"] = [](App& app, const Json&) {
-    app.ui().alert("Le mode démonstration n'est pas encore disponible dans cette version.");
-  };
-  t["reviewDocument"] = [](App& app, const Json&) {
-    app.ui().alert("La relecture du texte d'un document arrive avec l'import des documents.");
-  };
 }
 
 }  // namespace ombrivel

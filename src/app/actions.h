@@ -8,7 +8,9 @@ namespace ombrivel {
 void registerRoleActions(ActionTable& table);
 void registerVaultActions(ActionTable& table);
 void registerNavigationActions(ActionTable& table);
+void registerImportActions(ActionTable& table);
 void registerRightsActions(ActionTable& table);
+void registerDemoActions(ActionTable& table);
 
 // Queues a file for the person to keep (download or save dialog).
 struct Download;

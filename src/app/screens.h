@@ -27,6 +27,7 @@ Html drawHelpScreen(const View& v);
 Html drawVaultScreen(const View& v);
 Html drawSettingsScreen(const View& v);
 Html drawDocumentTable(const View& v);
+Html drawImportScreen(const View& v);
 
 // A section whose screen is not built yet says so plainly.
 Html drawNotYetBuilt(const std::string& title, const std::string& what);

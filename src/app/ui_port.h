@@ -17,6 +17,9 @@ class UiPort {
   virtual std::optional<std::string> prompt(const std::string& message, const std::string& defaultValue) = 0;
   // Asks the page for a file: {name, type, size, text} or nothing when cancelled.
   virtual std::optional<Json> chooseFile(const std::string& accept) = 0;
+  // The bytes of file `index` of the batch the page just dropped or chose. Files are
+  // read one at a time, on request, so a refused file is never read at all.
+  virtual std::optional<std::string> readFileBytes(int index) = 0;
 };
 
 }  // namespace ombrivel

@@ -1,5 +1,7 @@
 #include "host/session.h"
 
+#include <openssl/evp.h>
+
 namespace ombrivel {
 
 namespace {
@@ -101,6 +103,22 @@ std::optional<Json> Session::chooseFile(const std::string& accept) {
   Json v = ask(Json{{"kind", "file"}, {"accept", accept}});
   if (!v.is_object()) return std::nullopt;
   return v;
+}
+
+std::optional<std::string> Session::readFileBytes(int index) {
+  Json v = ask(Json{{"kind", "readFile"}, {"index", index}});
+  if (!v.is_string()) return std::nullopt;
+  std::string encoded = v.get<std::string>();
+  // Base64 from the page; EVP_DecodeBlock pads its output, so trim by the '=' count.
+  std::string out((encoded.size() / 4) * 3 + 3, '\0');
+  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(encoded.data()), static_cast<int>(encoded.size()));
+  if (n < 0) return std::nullopt;
+  size_t len = static_cast<size_t>(n);
+  if (!encoded.empty() && encoded.back() == '=') --len;
+  if (encoded.size() > 1 && encoded[encoded.size() - 2] == '=') --len;
+  out.resize(len);
+  return out;
 }
 
 void Session::run() {

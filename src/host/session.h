@@ -41,6 +41,7 @@ class Session : private UiPort {
   bool confirm(const std::string& message) override;
   std::optional<std::string> prompt(const std::string& message, const std::string& defaultValue) override;
   std::optional<Json> chooseFile(const std::string& accept) override;
+  std::optional<std::string> readFileBytes(int index) override;
 
   Json ask(Json question);       // interface thread: publish a question, wait for its answer
   Json stepLocked(bool done);    // builds a step from the App's state (mu_ held)

@@ -83,6 +83,7 @@
       case 'confirm': return Promise.resolve(window.confirm(ask.message));
       case 'prompt': return Promise.resolve(window.prompt(ask.message, ask.defaultValue || ''));
       case 'file': return chooseFile(ask.accept || '');
+      case 'readFile': return readBatchFile(ask.index);
       default: return Promise.resolve(null);
     }
   }
@@ -107,6 +108,28 @@
       chooser.addEventListener('cancel', cancel);
       chooser.click();
     });
+  }
+
+  // Files dropped or chosen for a batch; the application asks for each one's bytes in
+  // turn, so a refused file is never read.
+  let batchFiles = [];
+  async function readBatchFile(index) {
+    const file = batchFiles[index];
+    if (!file) return null;
+    try {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      let binary = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(binary);
+    } catch (e) {
+      return null;
+    }
+  }
+  function postFiles(action, fileList) {
+    const files = Array.from(fileList || []);
+    if (!files.length) return;
+    batchFiles = files;
+    post({ type: 'action', action: action, args: { files: files.map((f) => ({ name: f.name, type: f.type, size: f.size })) } });
   }
 
   // --- effects ---------------------------------------------------------------
@@ -205,6 +228,12 @@
   }
 
   document.addEventListener('click', (event) => {
+    const zone = event.target.closest('[data-drop]');
+    if (zone && !event.target.matches('input[type=file]')) {
+      const input = zone.querySelector('input[type=file][data-files]');
+      if (input) { input.value = ''; input.click(); }
+      return;
+    }
     const el = event.target.closest('[data-action], [data-section]');
     if (!el || el.tagName === 'FORM') return;
     event.preventDefault();
@@ -227,9 +256,36 @@
     post({ type: 'action', action: form.dataset.action, args: args });
   });
 
+  document.addEventListener('keydown', (event) => {
+    const zone = event.target.closest && event.target.closest('[data-drop]');
+    if (zone && (event.key === 'Enter' || event.key === ' ')) {
+      event.preventDefault();
+      const input = zone.querySelector('input[type=file][data-files]');
+      if (input) { input.value = ''; input.click(); }
+    }
+  });
+  // A file dropped outside the zone must not replace the page with the file itself.
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    const zone = event.target.closest && event.target.closest('[data-drop]');
+    if (zone) zone.classList.add('dragover');
+  });
+  document.addEventListener('dragleave', (event) => {
+    const zone = event.target.closest && event.target.closest('[data-drop]');
+    if (zone) zone.classList.remove('dragover');
+  });
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    const zone = event.target.closest && event.target.closest('[data-drop]');
+    if (!zone) return;
+    zone.classList.remove('dragover');
+    postFiles(zone.dataset.drop, event.dataTransfer && event.dataTransfer.files);
+  });
+
   function fieldEvent(kind) {
     return (event) => {
       const el = event.target;
+      if (kind === 'change' && el.dataset && el.dataset.files) { postFiles(el.dataset.files, el.files); return; }
       if (!el.dataset || !el.dataset.field || (el.dataset.on || 'change') !== kind) return;
       const value = el.type === 'checkbox' ? String(el.checked) : el.value;
       post({ type: 'input', field: el.dataset.field, value: value });

@@ -39,6 +39,14 @@ class ScriptedUi : public UiPort {
     return f;
   }
 
+  std::optional<std::string> readFileBytes(int index) override {
+    if (index < 0 || index >= static_cast<int>(fileBytes.size())) return std::nullopt;
+    ++bytesRead;
+    return fileBytes[static_cast<size_t>(index)];
+  }
+
+  std::vector<std::string> fileBytes;  // the dropped batch's contents, by index
+  int bytesRead = 0;
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   std::deque<bool> confirmAnswers;

@@ -26,6 +26,7 @@ class ScriptedUi : public UiPort {
     return std::nullopt;
   }
   std::optional<Json> chooseFile(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> readFileBytes(int) override { return std::nullopt; }
 
   std::vector<std::string> messages;
 };
