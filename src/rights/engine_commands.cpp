@@ -1,4 +1,5 @@
 // The rights engine's functions as `ombrivel engine NAME` commands.
+#include "analysis/assessment.h"
 #include "core/engine_registry.h"
 #include "core/records.h"
 #include "rights/aid_decisions.h"
@@ -59,14 +60,19 @@ void registerRightsEngines(EngineRegistry& r) {
   r.add("preEvaluateRights", [](const Json& a) {
     const Json& vaultJson = requireArg(a, "vault");
     if (!vaultJson.is_object()) throw EngineInputError("argument objet attendu : vault");
-    // The points to treat come from the dossier score; until the dossier assessment
-    // is part of the engines, the caller passes that score.
-    const Json& score = requireArg(a, "dossierScore");
-    if (!score.is_object()) throw EngineInputError("argument objet attendu : dossierScore");
+    // The points to treat come from the dossier score: computed from the vault
+    // unless the caller passes one.
+    Vault vault = vaultFromJson(vaultJson);
     std::vector<std::string> missing;
-    for (const auto& m : jsonList(score, "missing"))
-      if (m.is_string()) missing.push_back(m.get<std::string>());
-    return toJson(preEvaluateRights(vaultFromJson(vaultJson), missing));
+    if (a.contains("dossierScore") && !a["dossierScore"].is_null()) {
+      const Json& score = a["dossierScore"];
+      if (!score.is_object()) throw EngineInputError("argument objet attendu : dossierScore");
+      for (const auto& m : jsonList(score, "missing"))
+        if (m.is_string()) missing.push_back(m.get<std::string>());
+    } else {
+      missing = dossierScore(vault).missing;
+    }
+    return toJson(preEvaluateRights(vault, missing));
   });
 }
 

@@ -39,6 +39,11 @@ TEST(RightsEngineCommands, RecordsInRecordsOut) {
                  {{"vault", Json::object()}, {"dossierScore", {{"missing", Json::array({"a", "b", "c"})}}}});
   ASSERT_EQ(pre.size(), 2u);
   EXPECT_EQ(pre[0]["label"], "Dossier incomplet à consolider");
+  // Without a score, the vault's own assessment gives the points to treat: an empty
+  // dossier has enough of them to be "incomplet".
+  Json own = run("preEvaluateRights", {{"vault", Json::object()}});
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(own[0]["label"], "Dossier incomplet à consolider");
 }
 
 TEST(RightsEngineCommands, BadArgumentsAreRefused) {
@@ -51,7 +56,7 @@ TEST(RightsEngineCommands, BadArgumentsAreRefused) {
       {"detectAidDecisions", {{"text", 12}}},
       {"readDecisionSignals", {{"text", "x"}, {"decisions", Json::object()}}},
       {"preEvaluateRights", {{"vault", Json::array()}, {"dossierScore", Json::object()}}},
-      {"preEvaluateRights", {{"vault", Json::object()}}},
+      {"preEvaluateRights", {{"vault", Json::object()}, {"dossierScore", "score"}}},
   };
   for (const auto& c : cases) EXPECT_THROW(run(c.name, c.args), EngineInputError) << c.name << " " << c.args.dump();
   // Odd but well-formed records are read tolerantly.
