@@ -1,0 +1,29 @@
+#pragma once
+// The screens that read the open dossier's analysis: the dossier view, its solidity
+// summary, its alerts, "Je suis perdu" and the timeline. Each is redrawn whole from the
+// vault; the assessment is taken from the view so one drawing computes it once.
+#include <string>
+#include <vector>
+
+#include "app/html.h"
+#include "app/view.h"
+
+namespace ombrivel {
+
+Html drawDossierScreen(const View& v);
+Html drawSummaryScreen(const View& v);
+Html drawAlertsScreen(const View& v);
+Html drawLostScreen(const View& v);
+Html drawTimelineScreen(const View& v);
+
+// Small pieces shared by these screens.
+// A compact bulleted list; nothing at all for an empty list.
+Html miniList(const std::vector<std::string>& items);
+// A bold title over its detail, styled by level (info, warning, danger, ok).
+Html alertItem(const std::string& title, const std::string& detail, const std::string& level);
+// "dd/mm/yyyy" and "dd/mm/yyyy hh:mm:ss" in local time; a text that is not a date is
+// shown as it is rather than hidden.
+std::string frenchShortDate(const std::string& isoDate);
+std::string frenchDateTime(const std::string& isoDate);
+
+}  // namespace ombrivel

@@ -1,0 +1,166 @@
+// The dossier, summary, alerts, "Je suis perdu", timeline screens and the home cards,
+// drawn from hand-built vaults.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/assessment.h"
+#include "analysis/dossier_screens.h"
+#include "app/screens.h"
+#include "app/view.h"
+
+namespace ombrivel {
+namespace {
+
+std::size_t count(const std::string& haystack, const std::string& needle) {
+  std::size_t n = 0;
+  for (auto pos = haystack.find(needle); pos != std::string::npos; pos = haystack.find(needle, pos + 1)) ++n;
+  return n;
+}
+
+// An open vault holding only its creation event, as a new vault does.
+AppState openState(const std::string& role = "home") {
+  AppState s;
+  s.role = role;
+  s.vaultState = "unlocked";
+  Vault vault;
+  vault.createdAt = "2025-01-02T10:00:00.000Z";
+  vault.timeline.push_back({"t1", "Coffre local créé", "2025-01-02T10:00:00.000Z", "info"});
+  s.vault = vault;
+  return s;
+}
+
+DossierDocument document(const std::string& name, const std::string& organization, const std::string& addedAt) {
+  DossierDocument d;
+  d.id = "id-" + name;
+  d.name = name;
+  d.type = "Courrier";
+  d.organization = organization;
+  d.addedAt = addedAt;
+  return d;
+}
+
+std::string section(const AppState& s, const std::string& name) { return drawSection(View{s, true}, name).str(); }
+
+TEST(DossierScreens, EmptyVaultShowsEveryEmptyText) {
+  AppState s = openState();
+  const std::string dossier = section(s, "dossier");
+  for (const char* empty : {
+           "Dossier intelligent",
+           "Assistant IA dossier",
+           "Importer vos premiers documents pour obtenir un plan d&#039;action.",
+           "Aucune corrélation forte pour le moment.",
+           "Aucune réalité quotidienne structurée n&#039;est encore détectée.",
+           "Importez un courrier ou une notification pour obtenir une explication en langage simple.",
+           "Aucune dictée mobile structurée n&#039;est encore disponible.",
+           "Aucun signal voix structuré détecté.",
+           "Aucun document. Importez un PDF ou chargez le mode démo.",
+           "Aucune contradiction simple détectée pour le moment.",
+           "Pas encore assez de versions comparables.",
+           "Aucun pack fort détecté",
+       })
+    EXPECT_NE(dossier.find(empty), std::string::npos) << empty;
+  EXPECT_EQ(dossier.find("Synthèse dossier Pro"), std::string::npos);
+
+  const std::string summary = section(s, "summary");
+  for (const char* text : {"Solidité du dossier", "Documents lus complètement : 0", "Contradictions détectées : 0",
+                           "Aucune contradiction simple détectée pour le moment.", "Avertissements prudents"})
+    EXPECT_NE(summary.find(text), std::string::npos) << text;
+}
+
+TEST(DossierScreens, HomeCardsShowTheEmptyDossierAssessment) {
+  AppState s = openState();
+  const std::string cards = drawHomeCards(View{s, true}).str();
+  EXPECT_NE(cards.find("status-red"), std::string::npos);
+  EXPECT_NE(cards.find(escapeMarkup(dossierStatusLabel("red"))), std::string::npos);
+  EXPECT_NE(cards.find(">12/100<"), std::string::npos);
+  EXPECT_NE(cards.find("<p class=\"big-number\">0</p>"), std::string::npos);
+  EXPECT_EQ(cards.find("sera calculé"), std::string::npos);
+}
+
+TEST(DossierScreens, ProRoleHeadings) {
+  AppState s = openState("pro");
+  const std::string dossier = section(s, "dossier");
+  EXPECT_NE(dossier.find("Synthèse dossier Pro"), std::string::npos);
+  EXPECT_NE(dossier.find("Assistant dossier Pro"), std::string::npos);
+  EXPECT_EQ(dossier.find("Assistant IA dossier"), std::string::npos);
+}
+
+TEST(DossierScreens, TimelineShowsThirtyNewestFirst) {
+  AppState s = openState();
+  // Forty documents a day apart, each from its own organisation so none forms a
+  // version group; one vault event falls between days 20 and 21.
+  for (int day = 1; day <= 40; ++day) {
+    char date[32];
+    std::snprintf(date, sizeof date, "2024-%02d-%02dT09:00:00.000Z", 1 + (day - 1) / 28, 1 + (day - 1) % 28);
+    s.vault->documents.push_back(
+        document("piece-" + std::to_string(100 + day), "Organisme " + std::to_string(day), date));
+  }
+  s.vault->timeline.push_back({"t2", "Événement du coffre", "2024-01-20T18:00:00.000Z", "warning"});
+  const std::string page = section(s, "timeline");
+  EXPECT_EQ(count(page, "<li "), 30u);
+  // Newest first: every document shown comes after the one added a day later.
+  std::size_t previous = 0;
+  for (int day = 40; day >= 1; --day) {
+    auto pos = page.find("piece-" + std::to_string(100 + day));
+    if (pos == std::string::npos) continue;
+    EXPECT_GT(pos, previous) << "day " << day;
+    previous = pos;
+  }
+  EXPECT_NE(page.find("piece-140"), std::string::npos);
+  EXPECT_EQ(page.find("piece-101"), std::string::npos);
+  // The vault's own events are placed by their date among the documents.
+  EXPECT_LT(page.find("Coffre local créé"), page.find("piece-140"));
+  EXPECT_LT(page.find("piece-121"), page.find("Événement du coffre"));
+  EXPECT_LT(page.find("Événement du coffre"), page.find("piece-120"));
+}
+
+TEST(DossierScreens, EmptyTimelineKeepsTheVaultsOwnEvents) {
+  AppState s = openState();
+  const std::string page = section(s, "timeline");
+  EXPECT_NE(page.find("Coffre local créé"), std::string::npos);
+  s.vault->timeline.clear();
+  EXPECT_NE(section(s, "timeline").find("Aucun événement pour le moment."), std::string::npos);
+}
+
+TEST(DossierScreens, LostScreenNextAction) {
+  struct Case {
+    const char* name;
+    std::vector<DossierAlert> alerts;
+    std::vector<std::string> missing;
+    const char* expected;
+  } cases[] = {
+      {"nothing to report", {}, {}, "Importer vos premiers documents pour obtenir une analyse."},
+      {"a missing point", {}, {"Certificat médical récent", "Projet de vie"}, "Certificat médical récent"},
+      {"an alert wins", {{"À vérifier", "Date limite à confirmer", "danger"}}, {"Projet de vie"},
+       "Date limite à confirmer"},
+  };
+  AppState s = openState();
+  for (const auto& c : cases) {
+    View v{s, true};
+    DossierScore score;
+    score.alerts = c.alerts;
+    score.missing = c.missing;
+    v.scoreMemo = std::make_shared<const DossierScore>(score);
+    const std::string page = drawLostScreen(v).str();
+    EXPECT_NE(page.find(std::string("<p class=\"next-action\">") + c.expected + "</p>"), std::string::npos)
+        << c.name;
+  }
+}
+
+TEST(DossierScreens, DocumentNamesAreEscaped) {
+  AppState s = openState();
+  s.vault->documents.push_back(document("<script>alert(1)</script>.pdf", "<b>CAF</b>", "2024-05-01T09:00:00.000Z"));
+  s.vault->documents.back().ocrText = "Refus <script>x</script> de la demande MDPH, recours possible sous deux mois.";
+  for (const char* name : {"dossier", "timeline", "summary", "alerts"}) {
+    const std::string page = section(s, name);
+    EXPECT_EQ(page.find("<script"), std::string::npos) << name;
+    EXPECT_EQ(page.find("<b>"), std::string::npos) << name;
+  }
+  EXPECT_NE(section(s, "dossier").find("&lt;script&gt;alert(1)&lt;/script&gt;.pdf"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ombrivel
