@@ -150,6 +150,29 @@ TEST(DossierScreens, LostScreenNextAction) {
   }
 }
 
+// Two certificates a year apart: the version card lists both with their facts, dated in
+// the short French form, and names the change to re-read.
+TEST(DossierScreens, VersionsAndContradictions) {
+  AppState s = openState();
+  DossierDocument older = document("certificat-2023.pdf", "Médecin traitant", "2023-03-01T12:00:00.000Z");
+  older.type = "Certificat médical";
+  older.detectedDate = "2023-03-01T12:00:00.000Z";
+  older.ocrText = "Certificat médical. Périmètre de marche 400 mètres. Douleur 4/10.";
+  DossierDocument newer = document("certificat-2024.pdf", "Médecin traitant", "2024-03-01T12:00:00.000Z");
+  newer.type = "Certificat médical";
+  newer.detectedDate = "2024-03-01T12:00:00.000Z";
+  newer.ocrText = "Certificat médical. Périmètre de marche 100 mètres. Douleur 7/10. Difficultés bras et mains.";
+  s.vault->documents = {older, newer};
+  const std::string page = section(s, "dossier");
+  EXPECT_EQ(page.find("Pas encore assez de versions comparables."), std::string::npos);
+  EXPECT_NE(page.find("<li>01/03/2023 · certificat-2023.pdf · marche 400 m · douleur 4/10</li>"), std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<li>01/03/2024 · certificat-2024.pdf · marche 100 m · douleur 7/10 · bras/mains</li>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<div class=\"alert-item level-warning\"><strong>À relire</strong><p>Marche : 400 m → 100 m"),
+            std::string::npos);
+}
+
 TEST(DossierScreens, DocumentNamesAreEscaped) {
   AppState s = openState();
   s.vault->documents.push_back(document("<script>alert(1)</script>.pdf", "<b>CAF</b>", "2024-05-01T09:00:00.000Z"));
