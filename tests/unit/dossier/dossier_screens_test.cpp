@@ -173,6 +173,25 @@ TEST(DossierScreens, VersionsAndContradictions) {
             std::string::npos);
 }
 
+// Only a reading that succeeded and is complete counts as read.
+TEST(DossierScreens, SummaryCountsOnlyCompleteReadings) {
+  AppState s = openState();
+  struct Reading {
+    const char* status;
+    const char* quality;
+  } readings[] = {{"success", "complete"}, {"success", "partial"}, {"partial", "complete"}};
+  int i = 0;
+  for (const auto& r : readings) {
+    DossierDocument d = document("piece-" + std::to_string(++i) + ".pdf", "CPAM", "2024-05-01T09:00:00.000Z");
+    d.ocrStatus = r.status;
+    d.readingQuality = r.quality;
+    d.ocrText = "Courrier CPAM concernant le dossier.";
+    s.vault->documents.push_back(d);
+  }
+  const std::string page = section(s, "summary");
+  EXPECT_NE(page.find("Documents lus complètement : 1<"), std::string::npos);
+}
+
 TEST(DossierScreens, DocumentNamesAreEscaped) {
   AppState s = openState();
   s.vault->documents.push_back(document("<script>alert(1)</script>.pdf", "<b>CAF</b>", "2024-05-01T09:00:00.000Z"));
