@@ -3,6 +3,8 @@
 
 #include "analysis/dossier_screens.h"
 #include "app/screens.h"
+#include "app/demo.h"
+#include "app/guidance_screens.h"
 #include "app/sections.h"
 #include "core/version.h"
 #include "knowledge/rights_screen.h"
@@ -23,12 +25,6 @@ const std::map<std::string, Pending>& pendingScreens() {
       {"mobile", {"Mobile ↔ Logiciel", "La réception des paquets du téléphone et l'appairage QR arrivent bientôt."}},
       {"certificate", {"CERFA & Formulaires", "La bibliothèque de formulaires et l'assistant certificat arrivent bientôt."}},
       {"export", {"Export PDF", "Les exports et rapports imprimables arrivent bientôt."}},
-      {"demo", {"Dossier de démonstration", "Les dossiers fictifs de démonstration arrivent bientôt."}},
-      {"privacy", {"Confidentialité locale", "Cette page de prudence arrive bientôt."}},
-      {"limits", {"Limites et prudence", "Cette page de prudence arrive bientôt."}},
-      {"guide", {"Guide rapide", "Le didacticiel arrive bientôt."}},
-      {"about", {"À propos", "La page de version arrive bientôt."}},
-      {"checklist", {"Checklist de test", "La checklist de démonstration arrive bientôt."}},
       {"diagnostic", {"Diagnostic local", "Le rapport technique sans données sensibles arrive bientôt."}},
       {"updates", {"Mises à jour", "La vérification des mises à jour signées arrive bientôt."}},
   };
@@ -51,6 +47,12 @@ Html drawSection(const View& v, const std::string& requested) {
   if (section == "lost" && open) return drawLostScreen(v);
   if (section == "timeline" && open) return drawTimelineScreen(v);
   if (section == "decision" && open) return drawDecisionScreen(v);
+  if (section == "demo") return drawDemoScreen(v);
+  if (section == "privacy") return drawPrivacyScreen(v);
+  if (section == "limits") return drawLimitsScreen(v);
+  if (section == "guide") return drawGuideScreen(v);
+  if (section == "about") return drawAboutScreen(v);
+  if (section == "checklist") return drawChecklistScreen(v);
   auto it = pendingScreens().find(section);
   if (it != pendingScreens().end()) return drawNotYetBuilt(it->second.title, it->second.what);
   return open ? drawHomeScreen(v) : drawVaultPanel(v);

@@ -18,6 +18,7 @@ void registerAnalysisEngines(EngineRegistry& r);
 void registerKnowledgeEngines(EngineRegistry& r);
 void registerIntakeEngines(EngineRegistry& r);
 void registerAssessmentEngines(EngineRegistry& r);
+void registerDemoEngines(EngineRegistry& r);
 
 EngineRegistry buildEngineRegistry() {
   EngineRegistry r;
@@ -31,6 +32,7 @@ EngineRegistry buildEngineRegistry() {
   registerKnowledgeEngines(r);
   registerIntakeEngines(r);
   registerAssessmentEngines(r);
+  registerDemoEngines(r);
   return r;
 }
 

@@ -1,0 +1,63 @@
+// Loading, presenting and leaving the fictitious dossiers.
+#include "app/actions.h"
+#include "app/demo.h"
+#include "app/settings_keys.h"
+#include "vault/demo_scenarios.h"
+
+namespace ombrivel {
+namespace {
+
+// Opens the scenario without redrawing, so the presentation redraws only once.
+void openScenario(App& app, const std::string& scenarioId) {
+  AppState& s = app.state();
+  const DemoScenario& scenario = findDemoScenario(scenarioId.empty() ? s.demoScenario : scenarioId);
+  s.demoMode = true;
+  s.presentationMode = false;
+  s.lockedSection.clear();
+  s.activeSection = "home";
+  s.demoScenario = scenario.id;
+  s.vaultState = "unlocked";
+  // Without a password saveVault writes nothing: a real vault open before stays as stored.
+  wipePassword(s.masterPassword);
+  s.certificateDraftText.clear();
+  s.vault = demoScenarioVault(scenario.id, s.role);
+  s.lastAction = "Mode démo activé : " + scenario.title;
+}
+
+}  // namespace
+
+void loadDemoScenario(App& app, const std::string& scenarioId) {
+  openScenario(app, scenarioId);
+  app.render();
+}
+
+void startProPresentation(App& app) {
+  AppState& s = app.state();
+  // Same effect as the role switch's setRole (stored role, open vault's role, splash),
+  // without saving: the vault about to be replaced must not be written.
+  s.role = "pro";
+  if (app.writeSetting(keys::kRole, s.role)) s.roleStored = true;
+  if (s.vault) s.vault->role = s.role;
+  s.showProSplash = true;
+  openScenario(app, "appeal");
+  s.presentationMode = true;
+  s.lastAction = "Mode présentation pro activé : données fictives uniquement";
+  app.render();
+}
+
+void leaveDemo(App& app) {
+  AppState& s = app.state();
+  s.demoMode = false;
+  s.presentationMode = false;
+  closeVault(s);
+  s.activeSection = "home";
+  app.render();
+}
+
+void registerDemoActions(ActionTable& t) {
+  t["loadDemo"] = [](App& app, const Json& a) { loadDemoScenario(app, jsonText(a, "scenario")); };
+  t["startProPresentation"] = [](App& app, const Json&) { startProPresentation(app); };
+  t["leaveDemo"] = [](App& app, const Json&) { leaveDemo(app); };
+}
+
+}  // namespace ombrivel
