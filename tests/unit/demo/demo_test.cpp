@@ -180,10 +180,14 @@ TEST(DemoActions, NothingDoneDuringADemonstrationReachesTheStoredVault) {
   l.action("loadDemo", Json{{"scenario", "motor"}});
   ASSERT_TRUE(l.app.state().demoMode);
   EXPECT_TRUE(l.app.state().masterPassword.empty());
-  // An import adds a document and saves, as every vault change does.
-  DossierDocument imported = makeDemoDocument("courrier.pdf", "Courrier", "CAF", "normal", {}, 1000);
-  l.app.state().vault->documents.insert(l.app.state().vault->documents.begin(), imported);
-  EXPECT_TRUE(l.app.saveVault());
+  // A real import: no consent question in a demonstration, the document joins the dossier.
+  const std::string letter = "Courrier CAF : merci de transmettre votre justificatif de domicile.";
+  l.ui.fileBytes = {letter};
+  l.action("importFiles",
+           Json{{"files", Json::array({Json{{"name", "courrier-caf.txt"}, {"type", "text/plain"}, {"size", letter.size()}}})}});
+  EXPECT_TRUE(l.ui.questions.empty());
+  ASSERT_EQ(l.app.state().vault->documents.size(), 5u);
+  EXPECT_EQ(l.app.state().vault->documents.front().name, "courrier-caf.txt");
   l.action("switchRole");
   l.input("consent.legalAccepted", "false");
   l.input("consent.localAnalysisAccepted", "false");
