@@ -67,7 +67,7 @@ Html drawSidebar(const View& v) {
   if (s.demoMode)
     h.el("button", "Quitter démo", {{"type", "button"}, {"class", "btn btn-ghost"}, {"data-action", "leaveDemo"}});
   else
-    h.el("button", "Mode démo", {{"type", "button"}, {"class", "btn btn-ghost"}, {"data-section", "demo"}});
+    h.el("button", "Mode démo", {{"type", "button"}, {"class", "btn btn-ghost"}, {"data-action", "loadDemo"}});
   h.close("div");
   h.close("aside");
   return h;

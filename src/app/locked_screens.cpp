@@ -47,7 +47,7 @@ Html drawLockedPanel(const View& v, const std::string& section) {
   h.el("button", v.storedVault ? "Déverrouiller le coffre" : "Créer un coffre local",
        {{"type", "button"}, {"class", "btn btn-primary"}, {"data-section", "home"}});
   h.el("button", "Charger une démo fictive",
-       {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}, {"data-arg-scenario", "motor"}});
+       {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}});
   h.close("div");
   h.el("p", "Astuce : choisissez un mot de passe maître d'au moins 8 caractères, que vous pourrez retenir.",
        {{"class", "tip"}});
@@ -74,7 +74,7 @@ Html drawTrustNotice(const View& v) {
   h.open("div", {{"class", "actions"}});
   h.el("button", "Ouvrir / créer le coffre", {{"type", "button"}, {"class", "btn btn-primary"}, {"data-section", "home"}});
   h.el("button", "Tester avec une démo fictive",
-       {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}, {"data-arg-scenario", "motor"}});
+       {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}});
   h.close("div");
   h.open("ul", {{"class", "check-list"}});
   h.el("li", "Aucun mot de passe Ameli, CAF ou MDPH n'est demandé.");

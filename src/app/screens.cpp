@@ -21,7 +21,6 @@ struct Pending {
 // Sections whose screens come with later work. Each says what it will do.
 const std::map<std::string, Pending>& pendingScreens() {
   static const std::map<std::string, Pending> kPending = {
-      {"import", {"Importer des documents", "L'import lira vos PDF, images et courriers localement (OCR français)."}},
       {"mobile", {"Mobile ↔ Logiciel", "La réception des paquets du téléphone et l'appairage QR arrivent bientôt."}},
       {"certificate", {"CERFA & Formulaires", "La bibliothèque de formulaires et l'assistant certificat arrivent bientôt."}},
       {"export", {"Export PDF", "Les exports et rapports imprimables arrivent bientôt."}},
@@ -40,6 +39,7 @@ Html drawSection(const View& v, const std::string& requested) {
   if (section == "help") return drawHelpScreen(v);
   if (section == "settings") return drawSettingsScreen(v);
   if (section == "vault" && open) return drawVaultScreen(v);
+  if (section == "import" && open) return drawImportScreen(v);
   if (section == "rights") return drawRightsScreen(v);
   if (section == "dossier" && open) return drawDossierScreen(v);
   if (section == "summary" && open) return drawSummaryScreen(v);

@@ -21,7 +21,7 @@ Html drawVaultForm(const View& v) {
   h.open("div", {{"class", "actions"}});
   h.el("button", v.storedVault ? "Déverrouiller" : "Créer le coffre", {{"type", "submit"}, {"class", "btn btn-primary"}});
   h.el("button", "Dossier de démonstration",
-       {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}, {"data-arg-scenario", "motor"}});
+       {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}});
   if (v.storedVault)
     h.el("button", "Réinitialiser le coffre local",
          {{"type", "button"}, {"class", "btn btn-danger"}, {"data-action", "resetVault"}});
@@ -61,6 +61,22 @@ Html drawVaultPanel(const View& v) {
 Html drawProWelcome(const View& v) {
   Html h;
   if (!v.state.roleStored) h.raw(drawRoleChoice(v));
+  h.open("section", {{"class", "panel"}});
+  h.el("p", "Ombrivel Pro", {{"class", "eyebrow"}});
+  h.el("h2", "Un accueil professionnel avant le coffre");
+  h.el("p",
+       "La version Pro est pensée pour lire des dossiers, repérer les urgences, préparer les relances et produire des "
+       "synthèses prudentes.");
+  h.open("div", {{"class", "actions"}});
+  h.el("button", "Lancer la présentation Pro",
+       {{"type", "button"}, {"class", "btn btn-primary"}, {"data-action", "startProPresentation"}});
+  h.el("button", "Dossier de démonstration", {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}});
+  h.close("div");
+  h.el("p",
+       "Les chiffres du tableau de bord professionnel (indicateurs fictifs du cabinet) ne sont pas encore affichés "
+       "dans cette version.",
+       {{"class", "note"}});
+  h.close("section");
   h.open("div", {{"class", "grid two-one"}});
   h.open("section", {{"class", "panel vault-panel"}});
   h.el("p", "Coffre local sécurisé", {{"class", "eyebrow"}});
