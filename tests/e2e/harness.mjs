@@ -30,8 +30,11 @@ export async function startServer({ dataDir, extraArgs = [] } = {}) {
     url,
     dataDir: dir,
     async stop({ keepData = false } = {}) {
-      child.kill('SIGTERM');
-      await new Promise((r) => (child.exitCode !== null ? r() : child.once('exit', r)));
+      const exited = () => child.exitCode !== null || child.signalCode !== null;
+      if (!exited()) {
+        child.kill('SIGTERM');
+        await new Promise((r) => (exited() ? r() : child.once('exit', r)));
+      }
       if (!keepData && !dataDir) rmSync(dir, { recursive: true, force: true });
     },
   };

@@ -87,6 +87,7 @@ test('the practitioner name is trimmed, cut to 64, restored when empty, and surv
   try {
     const page = await openPage(browser, server.url);
     await page.getByRole('button', { name: /^Pro/ }).click();
+    await page.getByText('Bonjour Docteur LAVERNE').waitFor();
     await page.getByText('Bonjour Docteur LAVERNE').waitFor({ state: 'detached', timeout: 6000 });
     await page.getByRole('button', { name: 'Paramètres Pro' }).click();
     const field = page.getByLabel("Nom affiché à l'ouverture");
