@@ -1,0 +1,79 @@
+// Importing a batch in the browser: one readable PDF, an empty file and a .docx; then
+// the text review of the imported document.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launchBrowser, openPage, settle, expectNoAxeViolations } from './harness.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+// A one-page PDF with a real text layer, written object by object.
+function textPdf(lines) {
+  const content = 'BT /F1 12 Tf 50 750 Td 16 TL ' + lines.map((l) => `(${l}) '`).join(' ') + ' ET';
+  const objects = [
+    '<< /Type /Catalog /Pages 2 0 R >>',
+    '<< /Type /Pages /Kids [3 0 R] /Count 1 >>',
+    '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>',
+    `<< /Length ${content.length} >>\nstream\n${content}\nendstream`,
+    '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>',
+  ];
+  let pdf = '%PDF-1.4\n';
+  const offsets = [];
+  objects.forEach((body, i) => { offsets.push(pdf.length); pdf += `${i + 1} 0 obj\n${body}\nendobj\n`; });
+  const xref = pdf.length;
+  pdf += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n`;
+  offsets.forEach((o) => { pdf += String(o).padStart(10, '0') + ' 00000 n \n'; });
+  pdf += `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
+  return Buffer.from(pdf, 'latin1');
+}
+
+test('a mixed batch keeps the readable PDF, refuses two files and opens the dossier', async () => {
+  const server = await startServer();
+  const dialogs = [];
+  try {
+    const page = await openPage(browser, server.url);
+    page.on('dialog', async (d) => {
+      dialogs.push(d.message());
+      if (d.type() === 'prompt') await d.accept('Notification MDPH : refus de la prestation de compensation du handicap, recours possible dans un delai de deux mois.');
+      else await d.accept();
+    });
+    await page.getByRole('button', { name: /^Particulier/ }).click();
+    await settle(page);
+    await page.locator('#master-password').fill('un mot de passe');
+    await page.getByRole('button', { name: 'Créer le coffre', exact: true }).click();
+    await settle(page);
+    await page.locator('nav').getByRole('button', { name: 'Importer' }).click();
+    await page.getByRole('button', { name: 'Importer des fichiers par glisser-déposer ou sélection' }).waitFor();
+    await expectNoAxeViolations(page, assert, 'import screen');
+
+    const pdf = textPdf([
+      'MDPH du Rhone - Notification de decision',
+      'La CDAPH a decide un refus de l allocation aux adultes handicapes.',
+      'Vous pouvez former un recours dans un delai de deux mois.',
+    ]);
+    await page.locator('input[type=file][data-files]').setInputFiles([
+      { name: 'vide.txt', mimeType: 'text/plain', buffer: Buffer.alloc(0) },
+      { name: 'lettre.docx', mimeType: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document', buffer: Buffer.from('PK docx') },
+      { name: 'notification.pdf', mimeType: 'application/pdf', buffer: pdf },
+    ]);
+    await page.getByRole('heading', { name: 'Dossier intelligent' }).first().waitFor({ timeout: 30000 });
+    await settle(page);
+    assert.equal(dialogs[0], 'Autoriser l\'analyse locale de ces documents pour les classer ? Aucun envoi serveur.');
+    const warning = dialogs.find((m) => m.startsWith('Import terminé avec avertissements :'));
+    assert.ok(warning, 'warning box shown');
+    assert.ok(warning.includes('vide.txt ignoré : fichier vide.'));
+    assert.ok(warning.includes('lettre.docx ignoré : format non supporte pour la lecture locale.'));
+    await page.getByText(/document\(s\) importé\(s\), OCR texte réussi : \d+, refusé\(s\) : 2/).first().waitFor();
+    const row = page.locator('.doc-table tbody tr');
+    assert.equal(await row.count(), 1);
+    assert.match(await row.first().innerText(), /notification\.pdf/);
+
+    await row.first().getByRole('button', { name: 'Relire notification.pdf' }).click();
+    await settle(page);
+    assert.ok(dialogs.some((m) => m.startsWith('Texte reconnu ou extrait à analyser.')));
+    await page.getByText('Texte du document relu : notification.pdf').first().waitFor();
+  } finally {
+    await server.stop();
+  }
+});
