@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/json.h"
 
 namespace ombrivel {
@@ -17,7 +19,10 @@ struct EngineRun {
 };
 
 EngineRun runEngine(const std::string& name, const std::string& input) {
-  std::string path = testing::TempDir() + "text_engine_input.json";
+  // CTest runs tests as parallel processes: each needs its own input file.
+  static int counter = 0;
+  std::string path = testing::TempDir() + "text_engine_input." + std::to_string(getpid()) + "." +
+                     std::to_string(++counter) + ".json";
   std::ofstream(path) << input;
   std::string command = std::string(OMBRIVEL_BINARY) + " engine " + name + " < " + path + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
@@ -25,6 +30,7 @@ EngineRun runEngine(const std::string& name, const std::string& input) {
   char buffer[4096];
   while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
   int status = pclose(pipe);
+  std::remove(path.c_str());
   return {WEXITSTATUS(status), out};
 }
 
