@@ -1,5 +1,6 @@
 // Entry point: the desktop window, the browser-mode server, or one engine call.
 #include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -23,6 +24,13 @@ int runDesktop(const Options&, int, char**) {
 
 int main(int argc, char** argv) {
   using namespace ombrivel;
+  // Tesseract's OpenMP threads spin on a small machine and cost several times the CPU
+  // of one thread for the same page. libgomp reads its limit before main runs, so the
+  // program starts itself again once with the limit set (unless the caller chose one).
+  if (!std::getenv("OMP_THREAD_LIMIT")) {
+    setenv("OMP_THREAD_LIMIT", "1", 1);
+    execv("/proc/self/exe", argv);  // returns only on failure: carry on with the defaults
+  }
   Options options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {
