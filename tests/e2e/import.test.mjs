@@ -65,6 +65,13 @@ test('a mixed batch keeps the readable PDF, refuses two files and opens the doss
     assert.ok(warning.includes('vide.txt ignoré : fichier vide.'));
     assert.ok(warning.includes('lettre.docx ignoré : format non supporte pour la lecture locale.'));
     await page.getByText(/document\(s\) importé\(s\), OCR texte réussi : \d+, refusé\(s\) : 2/).first().waitFor();
+    // The dossier screen reads the imported letter in every panel.
+    for (const heading of ['Pourquoi ces scores ?', 'Points solides', 'Points à traiter', 'Lecture documentaire profonde',
+      'Contradictions à vérifier', 'Versionnement documentaire', 'Graphe relationnel du dossier']) {
+      await page.getByRole('heading', { name: heading }).first().waitFor();
+    }
+    await page.getByText('Voir le texte OCR brut à vérifier (peut contenir des erreurs)').first().waitFor();
+    await expectNoAxeViolations(page, assert, 'dossier screen after import');
     const row = page.locator('.doc-table tbody tr');
     assert.equal(await row.count(), 1);
     assert.match(await row.first().innerText(), /notification\.pdf/);
