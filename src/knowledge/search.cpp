@@ -164,8 +164,10 @@ PackSearchIndex::PackSearchIndex(std::vector<KnowledgePack> packs, std::vector<S
         if (added) words_.push_back(w);
         v.wordIds.push_back(it->second);
       }
+      if (v.foldedUnits >= kMinPhraseUnits) v.phraseId = phrases_.add(v.folded);
     }
   }
+  phrases_.build();
 }
 
 std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, int limit) const {
@@ -199,12 +201,19 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
       if (words_[d].size() >= distinct[q].size() && words_[d].find(distinct[q]) != std::string::npos)
         masks[d * blocks + q / 64] |= std::uint64_t{1} << (q % 64);
   const BytePairs pairs(folded);
+  // A long query (a whole dossier's text) is read once for all phrases; a typed
+  // query is short enough for one find per phrase.
+  constexpr std::size_t kScanAllAbove = 4096;
+  const std::vector<bool> phraseFound =
+      folded.size() > kScanAllAbove ? phrases_.scan(folded) : std::vector<bool>();
+  auto containsPhrase = [&](const Value& v) {
+    if (!phraseFound.empty()) return v.phraseId >= 0 && phraseFound[static_cast<std::size_t>(v.phraseId)];
+    return v.folded.size() <= folded.size() && pairs.mayOccur(v.folded) && folded.find(v.folded) != std::string::npos;
+  };
   std::vector<std::uint64_t> covered(blocks);
   auto scoreOf = [&](const Value& v) {
     if (v.foldedUnits < kMinWordUnits) return 0;
-    if (v.foldedUnits >= kMinPhraseUnits && v.folded.size() <= folded.size() && pairs.mayOccur(v.folded) &&
-        folded.find(v.folded) != std::string::npos)
-      return 3 * v.weight;
+    if (v.foldedUnits >= kMinPhraseUnits && containsPhrase(v)) return 3 * v.weight;
     std::fill(covered.begin(), covered.end(), 0);
     for (std::uint32_t id : v.wordIds)
       for (std::size_t b = 0; b < blocks; ++b) covered[b] |= masks[id * blocks + b];

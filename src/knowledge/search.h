@@ -20,6 +20,7 @@
 
 #include "core/json.h"
 #include "knowledge/packs.h"
+#include "knowledge/phrase_automaton.h"
 #include "knowledge/search_scenarios.h"
 
 namespace ombrivel {
@@ -61,6 +62,7 @@ class PackSearchIndex {
     std::vector<std::string> words;      // folded words of at least 2 UTF-16 units
     std::vector<std::uint32_t> wordIds;  // the same words, as entries of words_
     int weight;
+    int phraseId = -1;  // in phrases_, for values long enough to count as a phrase
   };
 
  private:
@@ -70,6 +72,8 @@ class PackSearchIndex {
   // Distinct value words of the whole base: the same words recur across packs, so a
   // search tests each distinct query word against each distinct value word once.
   std::vector<std::string> words_;
+  // Every phrase-length value, to find them all in one pass over a long query.
+  PhraseAutomaton phrases_;
 };
 
 // The index over the compiled-in base and scenario table, built on first use.

@@ -201,8 +201,16 @@ namespace {
 TEST(PackSearchIndex, AgreesWithTheReferenceScoring) {
   std::string longQuery;
   for (int i = 0; i < 70; ++i) longQuery += i % 2 ? "refus " : "recours mdph delai ";
+  // A dossier-length query (read in one pass for all phrases): pieces of many pack
+  // values, so that many phrases occur whole, among words that match nothing.
+  std::string dossierQuery;
+  int n = 0;
+  for (const KnowledgePack& p : knowledgePacks())
+    for (const auto& [raw, weight] : scoredFieldValues(p))
+      if (++n % 9 == 0) dossierQuery += raw + " — courrier reçu, pièces jointes, suite à donner. ";
+  ASSERT_GT(dossierQuery.size(), 8000u);
   for (const std::string query : {std::string("recours MDPH délai"), std::string("aidant répit épuisement de"),
-                                  std::string("ij cmi pch, logement-adapté"), longQuery}) {
+                                  std::string("ij cmi pch, logement-adapté"), longQuery, dossierQuery}) {
     const std::string folded = foldTextDashes(query);
     auto active = matchScenarios(folded);
     std::map<int, int> expected;
@@ -214,7 +222,8 @@ TEST(PackSearchIndex, AgreesWithTheReferenceScoring) {
           if (b.pack == p.pack) score += b.score + m.matchedGroupCount;
       if (score > 0) expected[p.pack] = score;
     }
-    for (const auto& r : searchPacks(query, 40)) EXPECT_EQ(r.score, expected[r.pack]) << query << " pack " << r.pack;
+    for (const auto& r : searchPacks(query, 40))
+      EXPECT_EQ(r.score, expected[r.pack]) << query.substr(0, 80) << " pack " << r.pack;
     EXPECT_FALSE(searchPacks(query, 40).empty()) << query;
   }
 }

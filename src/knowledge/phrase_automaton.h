@@ -1,0 +1,36 @@
+#pragma once
+// Finds which of a fixed set of byte strings occur in a text, in one pass over the
+// text (Aho–Corasick). The dossier guidance searches the packs with the whole
+// dossier's text as the query; one std::string::find per pack phrase would read that
+// text once per phrase.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ombrivel {
+
+class PhraseAutomaton {
+ public:
+  // Adds a phrase and returns its id (0, 1, 2...). Call build() after the last one.
+  int add(const std::string& phrase);
+  void build();
+  // found[id] is true when phrase `id` occurs somewhere in `text`.
+  std::vector<bool> scan(const std::string& text) const;
+  std::size_t size() const { return phraseCount_; }
+
+ private:
+  struct Node {
+    std::vector<std::pair<unsigned char, int>> edges;  // trie children, sorted by byte
+    int fail = 0;
+    int outLink = -1;          // nearest node on the fail chain that ends a phrase
+    std::vector<int> phrases;  // phrases ending exactly here
+  };
+  int child(int node, unsigned char c) const;
+  int step(int node, unsigned char c) const;
+
+  std::vector<Node> nodes_{1};
+  int rootNext_[256] = {};  // the root's full transition table (0 = stay at root)
+  std::size_t phraseCount_ = 0;
+};
+
+}  // namespace ombrivel
