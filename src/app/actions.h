@@ -12,6 +12,10 @@ void registerImportActions(ActionTable& table);
 void registerRightsActions(ActionTable& table);
 void registerDemoActions(ActionTable& table);
 
+// Sets the role everywhere it lives (setting, open vault, splash); neither saves nor
+// redraws.
+void setRole(App& app, const std::string& role);
+
 // Queues a file for the person to keep (download or save dialog).
 struct Download;
 void offerDownload(App& app, const Download& download);

@@ -33,12 +33,8 @@ void loadDemoScenario(App& app, const std::string& scenarioId) {
 
 void startProPresentation(App& app) {
   AppState& s = app.state();
-  // Same effect as the role switch's setRole (stored role, open vault's role, splash),
-  // without saving: the vault about to be replaced must not be written.
-  s.role = "pro";
-  if (app.writeSetting(keys::kRole, s.role)) s.roleStored = true;
-  if (s.vault) s.vault->role = s.role;
-  s.showProSplash = true;
+  // No save here: the vault about to be replaced must not be written.
+  setRole(app, "pro");
   openScenario(app, "appeal");
   s.presentationMode = true;
   s.lastAction = "Mode présentation pro activé : données fictives uniquement";

@@ -6,15 +6,6 @@
 namespace ombrivel {
 namespace {
 
-// Sets the role everywhere it lives; neither saves nor redraws.
-void setRole(App& app, const std::string& role) {
-  AppState& s = app.state();
-  s.role = role == "pro" ? "pro" : "home";
-  if (app.writeSetting(keys::kRole, s.role)) s.roleStored = true;
-  if (s.vault) s.vault->role = s.role;
-  s.showProSplash = s.role == "pro";
-}
-
 void applyRole(App& app, const std::string& role, const char* proAction, const char* homeAction) {
   setRole(app, role);
   app.state().activeSection = "home";
@@ -32,6 +23,14 @@ std::string trimmed(const std::string& text) {
 }
 
 }  // namespace
+
+void setRole(App& app, const std::string& role) {
+  AppState& s = app.state();
+  s.role = role == "pro" ? "pro" : "home";
+  if (app.writeSetting(keys::kRole, s.role)) s.roleStored = true;
+  if (s.vault) s.vault->role = s.role;
+  s.showProSplash = s.role == "pro";
+}
 
 void registerRoleActions(ActionTable& t) {
   t["chooseRole"] = [](App& app, const Json& a) {
