@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/embedded.h"
+#include "core/records.h"
 
 namespace ombrivel {
 
@@ -71,12 +72,6 @@ KnowledgePack packFromJson(const Json& j, int number) {
 Json intList(const std::vector<int>& values) {
   Json out = Json::array();
   for (int v : values) out.push_back(v);
-  return out;
-}
-
-Json textArray(const std::vector<std::string>& values) {
-  Json out = Json::array();
-  for (const auto& v : values) out.push_back(v);
   return out;
 }
 
@@ -170,18 +165,18 @@ Json toJson(const PackView& v) {
   j["title"] = v.title;
   j["category"] = v.category;
   j["type"] = v.type;
-  j["organisms"] = textArray(v.organisms);
-  j["tags"] = textArray(v.tags);
-  j["publicTarget"] = textArray(v.publicTarget);
+  j["organisms"] = toJson(v.organisms);
+  j["tags"] = toJson(v.tags);
+  j["publicTarget"] = toJson(v.publicTarget);
   j["purpose"] = v.purpose;
-  j["documentsRequired"] = textArray(v.documentsRequired);
-  j["commonErrors"] = textArray(v.commonErrors);
-  j["checklist"] = textArray(v.checklist);
-  j["guardrails"] = textArray(v.guardrails);
+  j["documentsRequired"] = toJson(v.documentsRequired);
+  j["commonErrors"] = toJson(v.commonErrors);
+  j["checklist"] = toJson(v.checklist);
+  j["guardrails"] = toJson(v.guardrails);
   j["relatedPacks"] = intList(v.relatedPacks);
-  j["prerequisites"] = textArray(v.prerequisites);
+  j["prerequisites"] = toJson(v.prerequisites);
   j["recommendedNext"] = intList(v.recommendedNext);
-  j["scoringDimensions"] = textArray(v.scoringDimensions);
+  j["scoringDimensions"] = toJson(v.scoringDimensions);
   Json relations = Json::array();
   for (const PackRelation& r : v.relationMap) relations.push_back(toJson(r));
   j["relationMap"] = std::move(relations);
