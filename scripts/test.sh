@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit tests (CTest), the
-# end-to-end tests in Chromium against `ombrivel serve`, and the desktop smoke test
-# under Xvfb.
+# end-to-end tests in Chromium against `ombrivel serve`, and the desktop smoke test and
+# desktop window tests under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,6 +19,10 @@ if out=$(timeout 120 xvfb-run -a -s "-screen 0 1280x900x24" build/ombrivel --exi
 else
   echo "smoke: the desktop window did not start"; cat /tmp/ombrivel-smoke.err; status=1
 fi
+
+echo "== Desktop window tests (Xvfb, WebKitWebDriver; pictures in test-results/desktop/)"
+OMBRIVEL_BINARY="$PWD/build/ombrivel" timeout 900 xvfb-run -a -s "-screen 0 1280x900x24" \
+  node --test --test-concurrency=1 tests/desktop/ || status=1
 
 echo "== End-to-end tests (Chromium)"
 OMBRIVEL_BINARY="$PWD/build/ombrivel" node --test --test-concurrency=1 tests/e2e/ || status=1

@@ -186,6 +186,18 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return TRUE;
 }
 
+// A WebDriver client drives the one existing window; the driver asks for a view and
+// gets that window's, which was created as controlled by automation.
+WebKitWebView* onAutomationCreateView(WebKitAutomationSession*, gpointer) { return gShell.view; }
+
+void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "ombrivel");
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateView), nullptr);
+}
+
 }  // namespace
 
 int runDesktop(const Options& options, int argc, char** argv) {
@@ -211,12 +223,18 @@ int runDesktop(const Options& options, int argc, char** argv) {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, "ombrivel");
 
+  if (options.automation) {
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), nullptr);
+  }
+
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_signal_connect(content, "script-message-with-reply-received::ombrivel", G_CALLBACK(onMessage), nullptr);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "ombrivel", nullptr);
 
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                            content, nullptr));
+                                            content, "is-controlled-by-automation", options.automation ? TRUE : FALSE,
+                                            nullptr));
   gShell.view = WEBKIT_WEB_VIEW(view);
   WebKitSettings* settings = webkit_web_view_get_settings(gShell.view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);

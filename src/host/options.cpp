@@ -13,7 +13,7 @@ std::string defaultDataDir() {
 }
 
 std::string usageText() {
-  return "usage: ombrivel [--data-dir DIR]                 fenetre de bureau\n"
+  return "usage: ombrivel [--data-dir DIR] [--automation]  fenetre de bureau (--automation : session WebDriver)\n"
          "       ombrivel serve [--port N] [--open] [--no-host] [--data-dir DIR]\n"
          "                                                 interface dans un navigateur (127.0.0.1)\n"
          "       ombrivel engine NAME < arguments.json      une fonction moteur, resultat JSON\n"
@@ -51,6 +51,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.port = static_cast<int>(n);
     } else if (a == "--exit-after-first-draw") {
       out.exitAfterFirstDraw = true;
+    } else if (a == "--automation") {
+      out.automation = true;
     } else if (a == "--open") {
       out.open = true;
     } else if (a == "--no-host") {

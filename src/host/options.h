@@ -14,6 +14,9 @@ struct Options {
   bool showVersion = false;
   // Desktop smoke test: print the time to the first drawing and quit.
   bool exitAfterFirstDraw = false;
+  // The window accepts a WebDriver session (WebKitWebDriver starts the program with
+  // this flag): only for the desktop tests, never on by default.
+  bool automation = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
