@@ -65,3 +65,36 @@ test('a mixed batch keeps the readable PDF, refuses two files and opens the doss
     await server.stop();
   }
 });
+
+test('a file dropped on the drop zone is imported; one dropped elsewhere is ignored', async () => {
+  const server = await startServer();
+  try {
+    const page = await openPage(browser, server.url);
+    page.on('dialog', (d) => d.accept());
+    await page.getByRole('button', { name: /^Particulier/ }).click();
+    await settle(page);
+    await page.locator('#master-password').fill('un mot de passe');
+    await page.getByRole('button', { name: 'Créer le coffre', exact: true }).click();
+    await settle(page);
+    await page.locator('nav').getByRole('button', { name: 'Importer' }).click();
+    await settle(page);
+    const drop = (selector) => page.evaluate((sel) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['Courrier MDPH : refus de la PCH, recours dans un delai de deux mois.'],
+        'lettre-deposee.txt', { type: 'text/plain' }));
+      const target = document.querySelector(sel);
+      for (const type of ['dragenter', 'dragover', 'drop']) {
+        target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+      }
+    }, selector);
+    await drop('.topbar');
+    await settle(page);
+    assert.equal(await page.getByText('lettre-deposee.txt').count(), 0, 'a drop outside the zone imports nothing');
+    await drop('[data-drop] strong');
+    await settle(page);
+    await page.getByRole('heading', { name: 'Dossier intelligent' }).first().waitFor();
+    assert.match(await page.locator('.doc-table tbody tr').first().innerText(), /lettre-deposee\.txt/);
+  } finally {
+    await server.stop();
+  }
+});
