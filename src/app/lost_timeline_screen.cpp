@@ -19,9 +19,13 @@ struct TimelineLine {
   std::string level;
 };
 
+// The timeline marks what the reading itself flagged (`needsReview`), not the wider
+// "to review" set of the dossier checks.
+bool needsReview(const DossierDocument& d) { return d.needsReview.value_or(false); }
+
 std::string documentLevel(const DossierDocument& d) {
   if (d.urgency == "urgent") return "danger";
-  if (isDocumentToReview(d) || d.urgency == "attention") return "warning";
+  if (needsReview(d) || d.urgency == "attention") return "warning";
   return "info";
 }
 
@@ -37,7 +41,7 @@ std::vector<TimelineLine> timelineLines(const Vault& vault) {
   for (const auto& c : dossierChecks(vault)) lines.push_back({c.title + " : " + c.detail, checkedAt, c.level});
   for (const auto& d : vault.documents) {
     std::string label = d.organization + " · " + d.type + " · " + d.name;
-    if (isDocumentToReview(d)) label += " · texte à relire";
+    if (needsReview(d)) label += " · texte à relire";
     lines.push_back({label, d.detectedDate.value_or(d.addedAt), documentLevel(d)});
   }
   for (const auto& e : vault.timeline) lines.push_back({e.label, e.date, e.level});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,68 @@ TEST(DossierScreens, TimelineShowsThirtyNewestFirst) {
   EXPECT_LT(page.find("Coffre local créé"), page.find("piece-140"));
   EXPECT_LT(page.find("piece-121"), page.find("Événement du coffre"));
   EXPECT_LT(page.find("Événement du coffre"), page.find("piece-120"));
+}
+
+// Each kind of entry with its label and level: documents by urgency and by the
+// `needsReview` flag alone (a failed reading not flagged is not marked), a version
+// change, a dossier check and the vault's own event.
+TEST(DossierScreens, TimelineEntriesCarryTheirLabelAndLevel) {
+  AppState s = openState();
+  struct Doc {
+    const char* name;
+    const char* urgency;
+    std::optional<bool> needsReview;
+    const char* ocrStatus;
+  } docs[] = {
+      {"urgent.pdf", "urgent", std::nullopt, "success"},
+      {"urgent-a-relire.pdf", "urgent", true, "partial"},
+      {"attention.pdf", "attention", std::nullopt, "success"},
+      {"a-relire.pdf", "normal", true, "partial"},
+      {"non-signale.pdf", "normal", std::nullopt, "failed"},
+      {"normal.pdf", "normal", false, "success"},
+  };
+  int day = 0;
+  for (const Doc& d : docs) {
+    DossierDocument doc = document(d.name, std::string("Organisme ") + d.name, "");
+    doc.addedAt = "2024-06-0" + std::to_string(++day) + "T09:00:00.000Z";
+    doc.urgency = d.urgency;
+    doc.needsReview = d.needsReview;
+    doc.ocrStatus = d.ocrStatus;
+    s.vault->documents.push_back(doc);
+  }
+  DossierDocument older = document("cert-1.pdf", "Médecin", "2023-01-10T09:00:00.000Z");
+  older.type = "Certificat médical";
+  older.ocrText = "Certificat MDPH. Périmètre de marche 300 m.";
+  DossierDocument newer = document("cert-2.pdf", "Médecin", "2023-03-12T09:00:00.000Z");
+  newer.type = "Certificat médical";
+  newer.ocrText = "Certificat MDPH. Périmètre de marche 100 m.";
+  s.vault->documents.push_back(older);
+  s.vault->documents.push_back(newer);
+
+  const std::string page = section(s, "timeline");
+  struct Expected {
+    const char* level;
+    std::string label;
+  } expected[] = {
+      {"danger", "Organisme urgent.pdf · Courrier · urgent.pdf"},
+      {"danger", "Organisme urgent-a-relire.pdf · Courrier · urgent-a-relire.pdf · texte à relire"},
+      {"warning", "Organisme attention.pdf · Courrier · attention.pdf"},
+      {"warning", "Organisme a-relire.pdf · Courrier · a-relire.pdf · texte à relire"},
+      {"info", "Organisme non-signale.pdf · Courrier · non-signale.pdf"},
+      {"info", "Organisme normal.pdf · Courrier · normal.pdf"},
+      {"warning", "Certificats médicaux : Marche : 300 m → 100 m (aggravation fonctionnelle possible à vérifier)."},
+      {"info", "MDPH + certificat repérés : Certificat repéré : vérifier sa date, sa précision fonctionnelle et sa "
+               "cohérence avec le récit du quotidien."},
+      {"info", "Coffre local créé"},
+  };
+  for (const Expected& e : expected)
+    EXPECT_NE(page.find("<li class=\"alert-item level-" + std::string(e.level) + "\"><strong>" +
+                        escapeMarkup(e.label) + "</strong>"),
+              std::string::npos)
+        << e.label;
+  // The version change is dated by the newest certificate, so it sits just above the older one.
+  EXPECT_LT(page.find("Certificats médicaux : "), page.find("Médecin · Certificat médical · cert-2.pdf"));
+  EXPECT_LT(page.find("Coffre local créé"), page.find("Certificats médicaux : "));
 }
 
 TEST(DossierScreens, EmptyTimelineKeepsTheVaultsOwnEvents) {
