@@ -67,6 +67,10 @@ void unlockOrCreate(App& app, const Json& args) {
       s.masterPassword = std::move(password);
       s.vault = std::move(created);
       s.vaultState = "unlocked";
+      // A demonstration locked earlier leaves its mode on; a real vault must not run
+      // as one (its imports would skip the consent question).
+      s.demoMode = false;
+      s.presentationMode = false;
       s.lockedSection.clear();
       s.lastAction = "Coffre créé";
     } catch (const std::exception& e) {

@@ -209,6 +209,30 @@ TEST(DemoActions, NothingDoneDuringADemonstrationReachesTheStoredVault) {
   EXPECT_FALSE(l.app.state().demoMode);
 }
 
+// Locking a demonstration keeps its mode on; a real vault created afterwards must not
+// inherit it, or its first import would skip the consent question.
+TEST(DemoActions, VaultCreatedAfterLockingADemonstrationIsNotADemonstration) {
+  TempDir dir;
+  Launch l(dir.path());
+  l.action("startProPresentation");
+  l.action("lockVault");
+  EXPECT_TRUE(l.app.state().demoMode);
+  EXPECT_TRUE(l.htmlHas("Présentation Pro · données fictives"));
+
+  l.action("unlockOrCreate", Json{{"password", "correct horse"}});
+  ASSERT_TRUE(l.app.state().vault);
+  EXPECT_FALSE(l.app.state().demoMode || l.app.state().presentationMode);
+  EXPECT_FALSE(l.htmlHas("données fictives"));
+  const std::string letter = "Courrier CAF : merci de transmettre votre justificatif de domicile.";
+  l.ui.fileBytes = {letter};
+  l.ui.confirmAnswers = {false};
+  l.action("importFiles",
+           Json{{"files", Json::array({Json{{"name", "courrier-caf.txt"}, {"type", "text/plain"}, {"size", letter.size()}}})}});
+  ASSERT_EQ(l.ui.questions.size(), 1u);
+  EXPECT_EQ(l.ui.questions[0], "Autoriser l'analyse locale de ces documents pour les classer ? Aucun envoi serveur.");
+  EXPECT_TRUE(l.app.state().vault->documents.empty());
+}
+
 TEST(DemoActions, PresentationLeavesTheRoleProAndShowsTheAppealDossier) {
   TempDir dir;
   {
