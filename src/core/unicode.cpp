@@ -8,9 +8,12 @@
 
 namespace ombrivel {
 
-std::u16string toUtf16(const std::string& utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
+namespace {
+
+// Reads UTF-8 as a browser's decoder does and calls emit(codePoint) per character, a
+// bad byte giving U+FFFD. Shared by the conversion and the length so both agree.
+template <typename Emit>
+void decodeUtf8(const std::string& utf8, Emit&& emit) {
   const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
   std::size_t n = utf8.size(), i = 0;
   while (i < n) {
@@ -18,8 +21,9 @@ std::u16string toUtf16(const std::string& utf8) {
     char32_t cp;
     std::size_t len;
     if (c < 0x80) {
-      cp = c;
-      len = 1;
+      emit(char32_t(c));
+      ++i;
+      continue;
     } else if ((c & 0xE0) == 0xC0) {
       cp = c & 0x1F;
       len = 2;
@@ -30,7 +34,7 @@ std::u16string toUtf16(const std::string& utf8) {
       cp = c & 0x07;
       len = 4;
     } else {
-      out.push_back(u'\uFFFD');
+      emit(char32_t(0xFFFD));
       ++i;
       continue;
     }
@@ -44,53 +48,75 @@ std::u16string toUtf16(const std::string& utf8) {
                (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
       ok = false;
     if (!ok) {
-      out.push_back(u'\uFFFD');
+      emit(char32_t(0xFFFD));
       ++i;
       continue;
     }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
+    emit(cp);
     i += len;
   }
+}
+
+}  // namespace
+
+std::u16string toUtf16(const std::string& utf8) {
+  // Each byte gives at most one unit (a four-byte character gives two).
+  std::u16string out(utf8.size(), u'\0');
+  char16_t* o = out.data();
+  std::size_t k = 0;
+  decodeUtf8(utf8, [&](char32_t cp) {
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      o[k++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+      o[k++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      o[k++] = static_cast<char16_t>(cp);
+    }
+  });
+  out.resize(k);
   return out;
 }
 
 std::string toUtf8(const std::u16string& u) {
-  std::string out;
-  out.reserve(u.size());
+  // Each unit gives at most three bytes (a surrogate pair, two units, gives four).
+  std::string out(u.size() * 3, '\0');
+  char* o = out.data();
+  std::size_t k = 0;
   for (std::size_t i = 0; i < u.size(); ++i) {
     char32_t cp = u[i];
+    if (cp < 0x80) {
+      o[k++] = static_cast<char>(cp);
+      continue;
+    }
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (u[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;
     }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    if (cp < 0x800) {
+      o[k++] = static_cast<char>(0xC0 | (cp >> 6));
+      o[k++] = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      o[k++] = static_cast<char>(0xE0 | (cp >> 12));
+      o[k++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      o[k++] = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      o[k++] = static_cast<char>(0xF0 | (cp >> 18));
+      o[k++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      o[k++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      o[k++] = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
+  out.resize(k);
   return out;
 }
 
-std::size_t utf16Length(const std::string& utf8) { return toUtf16(utf8).size(); }
+std::size_t utf16Length(const std::string& utf8) {
+  std::size_t units = 0;
+  decodeUtf8(utf8, [&](char32_t cp) { units += cp >= 0x10000 ? 2 : 1; });
+  return units;
+}
 
 std::string utf16Prefix(const std::string& utf8, std::size_t units) {
   std::u16string u = toUtf16(utf8);
@@ -98,9 +124,10 @@ std::string utf16Prefix(const std::string& utf8, std::size_t units) {
   return toUtf8(u.substr(0, units));
 }
 
-std::string lowerCase(const std::string& utf8) {
-  std::u16string u = toUtf16(utf8);
-  if (u.empty()) return "";
+namespace {
+
+// ICU's full lower-casing; false when ICU fails.
+bool icuLower(const std::u16string& u, std::u16string& out) {
   UErrorCode status = U_ZERO_ERROR;
   std::vector<UChar> dest(u.size() * 3 + 8);
   int32_t len = u_strToLower(dest.data(), static_cast<int32_t>(dest.size()), reinterpret_cast<const UChar*>(u.data()),
@@ -111,8 +138,24 @@ std::string lowerCase(const std::string& utf8) {
     len = u_strToLower(dest.data(), static_cast<int32_t>(dest.size()), reinterpret_cast<const UChar*>(u.data()),
                        static_cast<int32_t>(u.size()), "", &status);
   }
-  if (U_FAILURE(status)) return utf8;
-  return toUtf8(std::u16string(reinterpret_cast<const char16_t*>(dest.data()), static_cast<std::size_t>(len)));
+  if (U_FAILURE(status)) return false;
+  out.assign(reinterpret_cast<const char16_t*>(dest.data()), static_cast<std::size_t>(len));
+  return true;
+}
+
+}  // namespace
+
+std::u16string lowerCaseUtf16(const std::u16string& u) {
+  std::u16string out;
+  if (u.empty() || !icuLower(u, out)) return u;
+  return out;
+}
+
+std::string lowerCase(const std::string& utf8) {
+  std::u16string u = toUtf16(utf8), out;
+  if (u.empty()) return "";
+  if (!icuLower(u, out)) return utf8;
+  return toUtf8(out);
 }
 
 std::string stripAccents(const std::string& utf8) {

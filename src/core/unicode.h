@@ -16,6 +16,8 @@ std::string utf16Prefix(const std::string& utf8, std::size_t units);
 
 // JavaScript's toLowerCase (Unicode, locale-independent).
 std::string lowerCase(const std::string& utf8);
+// The same on UTF-16 text, for callers that search the result by UTF-16 positions.
+std::u16string lowerCaseUtf16(const std::u16string& utf16);
 // NFD, then every combining mark U+0300..U+036F removed ("é" → "e"; "œ" stays).
 std::string stripAccents(const std::string& utf8);
 // lowerCase then stripAccents: the first three steps of every text fold.

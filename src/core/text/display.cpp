@@ -21,11 +21,32 @@ std::string truncateForDisplay(const std::string& collapsed, int max) {
   return trimJs(sliceUtf16(collapsed, 0, keep)) + "...";
 }
 
-std::string applyRewrites(std::string text, const std::vector<TextRepairRow>& rows, bool literal) {
-  for (const TextRepairRow& row : rows) {
-    JsRegex re(literal ? escapeRegex(row.pattern) : row.pattern, "gi");
-    text = re.replaceAll(text, row.replacement);
-  }
+struct Rewrite {
+  JsRegex pattern;
+  std::string replacement;
+};
+
+// The rewrite tables compiled once: the cards shorten several texts at every drawing.
+std::vector<Rewrite> compileRewrites(const std::vector<TextRepairRow>& rows, bool literal) {
+  std::vector<Rewrite> out;
+  out.reserve(rows.size());
+  for (const TextRepairRow& row : rows)
+    out.push_back({JsRegex(literal ? escapeRegex(row.pattern) : row.pattern, "gi"), row.replacement});
+  return out;
+}
+
+const std::vector<Rewrite>& adviceRewrites() {
+  static const std::vector<Rewrite> kRows = compileRewrites(adviceRewriteRows(), true);
+  return kRows;
+}
+
+const std::vector<Rewrite>& packTitleRewrites() {
+  static const std::vector<Rewrite> kRows = compileRewrites(packTitleRewriteRows(), false);
+  return kRows;
+}
+
+std::string applyRewrites(std::string text, const std::vector<Rewrite>& rows) {
+  for (const Rewrite& row : rows) text = row.pattern.replaceAll(text, row.replacement);
   return text;
 }
 
@@ -40,12 +61,12 @@ std::string shortenText(const std::string& text, int max) {
 }
 
 std::string shortenAdvice(const std::string& text) {
-  std::string s = applyRewrites(restoreAccents(text), adviceRewriteRows(), true);
+  std::string s = applyRewrites(restoreAccents(text), adviceRewrites());
   return truncateForDisplay(collapseWhiteSpace(s), 62);
 }
 
 std::string shortenPackTitle(const std::string& text) {
-  std::string s = applyRewrites(restoreAccents(text), packTitleRewriteRows(), false);
+  std::string s = applyRewrites(restoreAccents(text), packTitleRewrites());
   return truncateForDisplay(collapseWhiteSpace(s), 64);
 }
 

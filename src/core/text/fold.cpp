@@ -28,21 +28,10 @@ bool isFoldPunctuation(char32_t c) {
 // character the fold turns into a blank joins the surrounding white-space run, so
 // "one blank per run, then collapse white space" reduces to a single pass.
 std::string collapse(const std::string& lowered, Extra extra) {
-  std::string out;
-  out.reserve(lowered.size());
-  bool pendingBlank = false;
-  forEachCodePoint(lowered, [&](char32_t c, std::size_t begin, std::size_t end) {
-    bool blank = isJsSpace(c) || (extra != Extra::kNone && isDash(c)) ||
-                 (extra == Extra::kPunctuation && isFoldPunctuation(c));
-    if (blank) {
-      pendingBlank = true;
-      return;
-    }
-    if (pendingBlank && !out.empty()) out += ' ';
-    pendingBlank = false;
-    out.append(lowered, begin, end - begin);
+  return collapseRuns(lowered, [extra](char32_t c) {
+    if (c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : isJsSpace(c)) return true;
+    return (extra != Extra::kNone && isDash(c)) || (extra == Extra::kPunctuation && isFoldPunctuation(c));
   });
-  return out;
 }
 
 // Per-character folds of the blocks French text lives in (Latin-1, Latin Extended-A
@@ -69,15 +58,25 @@ std::optional<std::string> foldByTable(const std::string& text) {
   const FastFoldTable& table = fastFoldTable();
   std::string out;
   out.reserve(text.size());
-  bool ok = true;
-  forEachCodePoint(text, [&](char32_t c, std::size_t begin, std::size_t end) {
-    if (!ok) return;
-    if (c < 0x80) out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c);
-    else if (c < FastFoldTable::kLatinEnd) out += table.latin[c];
-    else if (table.passThrough(c)) out.append(text, begin, end - begin);
-    else ok = false;
-  });
-  if (!ok) return std::nullopt;
+  std::size_t i = 0, n = text.size(), len = 1;
+  while (i < n) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      // A run of ASCII, lowered in place at the end of the output.
+      std::size_t end = i;
+      while (end < n && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+      std::size_t at = out.size();
+      out.append(text, i, end - i);
+      for (char* p = out.data() + at; p != out.data() + out.size(); ++p)
+        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+      i = end;
+      continue;
+    }
+    char32_t c = decodeAt(text, i, len);
+    if (c < FastFoldTable::kLatinEnd) out += table.latin[c];
+    else if (table.passThrough(c)) out.append(text, i, len);
+    else return std::nullopt;
+    i += len;
+  }
   return out;
 }
 

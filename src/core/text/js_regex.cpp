@@ -3,6 +3,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/unicode.h"
 
 namespace ombrivel {
@@ -102,6 +105,14 @@ bool isValidUtf8(const std::string& s) {
   const auto* b = reinterpret_cast<const unsigned char*>(s.data());
   std::size_t n = s.size(), i = 0;
   while (i < n) {
+    // Eight ASCII bytes at a time: every text is checked before each match.
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, b + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+    }
+    if (i >= n) break;
     unsigned char c = b[i];
     if (c < 0x80) {
       ++i;
@@ -237,7 +248,11 @@ std::vector<JsMatch> JsRegex::allMatches(const std::string& text) const {
 }
 
 std::string JsRegex::replaceAll(const std::string& text, const std::string& replacement) const {
-  std::string s = sanitizeUtf8(text);
+  if (isValidUtf8(text)) return replaceAllValid(text, replacement);
+  return replaceAllValid(toUtf8(toUtf16(text)), replacement);
+}
+
+std::string JsRegex::replaceAllValid(const std::string& s, const std::string& replacement) const {
   if (!valid()) return s;
   std::string out;
   out.reserve(s.size());

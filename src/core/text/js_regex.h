@@ -50,6 +50,10 @@ class JsRegex {
   // String.prototype.replace with a global regex: $1..$99, $&, $$ in `replacement`;
   // an unmatched group gives an empty text, a reference past the last group stays literal.
   std::string replaceAll(const std::string& text, const std::string& replacement) const;
+  // The same on text already known to be valid UTF-8 (from sanitizeUtf8, or from an
+  // earlier replacement with a valid replacement text), without checking it again: a
+  // table of replacements over a long text would otherwise check it once per row.
+  std::string replaceAllValid(const std::string& validText, const std::string& replacement) const;
 
  private:
   struct Impl;

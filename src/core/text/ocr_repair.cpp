@@ -59,13 +59,13 @@ constexpr std::size_t kNone = std::u16string::npos;
 
 std::string repairOcrText(const std::string& text) {
   std::string s = sanitizeUtf8(text);
-  for (const CompiledRow& row : repairRows()) s = row.pattern.replaceAll(s, row.replacement);
+  for (const CompiledRow& row : repairRows()) s = row.pattern.replaceAllValid(s, row.replacement);
   // Rows 95-97 glued every colon to the word before it; French keeps a blank there
   // after these two headings.
   static const JsRegex kMotif(R"(motif\s*:\s*)", "gi");
   static const JsRegex kPiece(R"(pièce à vérifier\s*:\s*)", "gi");
-  s = kMotif.replaceAll(s, "motif : ");
-  s = kPiece.replaceAll(s, "pièce à vérifier : ");
+  s = kMotif.replaceAllValid(s, "motif : ");
+  s = kPiece.replaceAllValid(s, "pièce à vérifier : ");
   return trimJs(s);
 }
 
@@ -84,8 +84,7 @@ std::string selectOcrExcerpt(const DossierDocument& document) {
   if (source.empty()) return "";
 
   // Lower case only: the anchors are the unaccented mis-readings themselves.
-  const std::u16string src = toUtf16(source);
-  const std::u16string lower = toUtf16(lowerCase(source));
+  const std::u16string lower = lowerCaseUtf16(toUtf16(source));
 
   auto firstOf = [&](const std::vector<std::string>& words) {
     std::size_t best = kNone;
@@ -116,7 +115,7 @@ std::string selectOcrExcerpt(const DossierDocument& document) {
 
 std::string restoreAccents(const std::string& text) {
   std::string s = sanitizeUtf8(text);
-  for (const CompiledRow& row : accentRows()) s = row.pattern.replaceAll(s, row.replacement);
+  for (const CompiledRow& row : accentRows()) s = row.pattern.replaceAllValid(s, row.replacement);
   return s;
 }
 

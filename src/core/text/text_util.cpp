@@ -18,20 +18,8 @@ std::string trimJs(const std::string& input) {
 }
 
 std::string collapseWhiteSpace(const std::string& input) {
-  std::string s = sanitizeUtf8(input);
-  std::string out;
-  out.reserve(s.size());
-  bool pending = false;
-  forEachCodePoint(s, [&](char32_t c, std::size_t begin, std::size_t end) {
-    if (isJsSpace(c)) {
-      pending = true;
-      return;
-    }
-    if (pending && !out.empty()) out += ' ';
-    pending = false;
-    out.append(s, begin, end - begin);
-  });
-  return out;
+  return collapseRuns(sanitizeUtf8(input),
+                      [](char32_t c) { return c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : isJsSpace(c); });
 }
 
 std::string sliceUtf16(const std::string& s, std::size_t begin, std::size_t end) {

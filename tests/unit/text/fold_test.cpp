@@ -94,3 +94,33 @@ TEST(Fold, TableRouteAgreesWithIcuRoute) {
 
 }  // namespace
 }  // namespace ombrivel
+
+#include "core/text/js_regex.h"
+#include "core/text/text_util.h"
+
+namespace ombrivel {
+namespace {
+
+// ASCII is checked eight bytes at a time and folded a whole run at a time; whatever
+// follows such a run (a bad byte, an accent, a wide space, a character outside the BMP)
+// must be read as the character-by-character definitions read it.
+TEST(Fold, AsciiFastPathsAgreeWithTheDefinitionsAtEveryOffset) {
+  const std::string inserts[] = {"\xFF", "\xC3", "\xC3\xA9", "\xE2\x80\xAF", "\xF0\x9F\x98\xA2", "\xED\xA0\x80",
+                                 "\xC2\xA0", "\xE3\x80\x80X", "_-"};
+  const JsRegex spaces("\\s+");
+  for (std::size_t at = 0; at < 20; ++at) {
+    for (const std::string& insert : inserts) {
+      const std::string s = std::string(at, 'A') + insert + " Bc\t\nD" + std::string(17 - at % 9, 'e') + insert;
+      const std::u16string u = toUtf16(s);
+      SCOPED_TRACE(std::to_string(at) + " " + insert);
+      EXPECT_EQ(sanitizeUtf8(s), toUtf8(u));
+      EXPECT_EQ(utf16Length(s), u.size());
+      EXPECT_EQ(collapseWhiteSpace(s), trimJs(spaces.replaceAll(s, " ")));
+      EXPECT_EQ(foldText(s), trimJs(spaces.replaceAll(lowerNoAccents(toUtf8(u)), " ")));
+      EXPECT_EQ(foldTextDashes(s), trimJs(JsRegex("[\\s_-]+").replaceAll(lowerNoAccents(toUtf8(u)), " ")));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ombrivel
