@@ -96,7 +96,8 @@ void assistantPanel(Html& h, const View& v, const Vault& vault, const DossierSco
   h.open("section", {{"class", "panel"}});
   h.el("h2", v.pro() ? "Assistant dossier Pro" : "Assistant IA dossier");
   h.el("p", "Lecture documentaire, corrélations et prochaines actions prudentes.");
-  auto cards = packActionCards(vault, score);
+  const AssistantPlan plan = assistantPlan(vault, score);
+  const auto& cards = plan.cards;
   if (cards.empty()) emptyText(h, "Importer vos premiers documents pour obtenir un plan d'action.");
   if (!cards.empty()) {
     h.open("div", {{"class", "tile-grid"}});
@@ -111,13 +112,12 @@ void assistantPanel(Html& h, const View& v, const Vault& vault, const DossierSco
     h.close("div");
   }
   h.el("h3", "Autres signaux à relire");
-  auto actions = nextActions(vault, score);
-  if (actions.size() > 4) actions.resize(4);
+  std::vector<std::string> actions(plan.nextActions.begin(),
+                                   plan.nextActions.begin() + std::min<std::size_t>(4, plan.nextActions.size()));
   listOrEmpty(h, actions, "Aucun autre signal prioritaire pour le moment.");
   h.el("h3", "Corrélations détectées");
-  auto checks = dossierChecks(vault);
-  if (checks.empty()) emptyText(h, "Aucune corrélation forte pour le moment.");
-  for (const auto& c : checks) h.raw(alertItem(c.title, c.detail, c.level));
+  if (plan.checks.empty()) emptyText(h, "Aucune corrélation forte pour le moment.");
+  for (const auto& c : plan.checks) h.raw(alertItem(c.title, c.detail, c.level));
   h.close("section");
 }
 

@@ -107,8 +107,9 @@ std::vector<std::string> packGuidanceLines(const Vault& vault, const DossierScor
   return guidanceLines(planContext(vault, score));
 }
 
-std::vector<PackActionCard> packActionCards(const Vault& vault, const DossierScore& score) {
-  const PlanContext c = planContext(vault, score);
+namespace {
+
+std::vector<PackActionCard> actionCards(const PlanContext& c) {
   std::vector<PackActionCard> cards;
   for (int number : c.packs) {
     const PackView* pack = findPackView(number);
@@ -123,10 +124,11 @@ std::vector<PackActionCard> packActionCards(const Vault& vault, const DossierSco
   return cards;
 }
 
-std::vector<std::string> nextActions(const Vault& vault, const DossierScore& score) {
+std::vector<std::string> actionsFrom(const std::vector<DossierCheck>& checks, const PlanContext& c,
+                                     const DossierScore& score) {
   std::vector<std::string> actions;
-  for (const DossierCheck& check : dossierChecks(vault)) actions.push_back(check.detail);
-  for (std::string& line : guidanceLines(planContext(vault, score))) actions.push_back(std::move(line));
+  for (const DossierCheck& check : checks) actions.push_back(check.detail);
+  for (std::string& line : guidanceLines(c)) actions.push_back(std::move(line));
   for (std::size_t i = 0; i < score.missing.size() && i < kMissingShown; ++i) actions.push_back(score.missing[i]);
   std::size_t alerts = 0;
   for (const DossierAlert& alert : score.alerts) {
@@ -141,6 +143,25 @@ std::vector<std::string> nextActions(const Vault& vault, const DossierScore& sco
     if (!a.empty()) out.push_back(std::move(a));
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<PackActionCard> packActionCards(const Vault& vault, const DossierScore& score) {
+  return actionCards(planContext(vault, score));
+}
+
+std::vector<std::string> nextActions(const Vault& vault, const DossierScore& score) {
+  return actionsFrom(dossierChecks(vault), planContext(vault, score), score);
+}
+
+AssistantPlan assistantPlan(const Vault& vault, const DossierScore& score) {
+  const PlanContext c = planContext(vault, score);
+  AssistantPlan plan;
+  plan.checks = dossierChecks(vault);
+  plan.cards = actionCards(c);
+  plan.nextActions = actionsFrom(plan.checks, c, score);
+  return plan;
 }
 
 DossierMap dossierMap(const Vault& vault, const DossierScore& score) {

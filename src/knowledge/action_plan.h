@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/assessment.h"
+#include "analysis/dossier_checks.h"
 #include "core/json.h"
 #include "core/records.h"
 #include "knowledge/packs.h"
@@ -42,6 +43,16 @@ std::vector<PackActionCard> packActionCards(const Vault& vault, const DossierSco
 // Dossier check details, pack guidance lines, the score's first 5 points to treat,
 // then the messages of its first 4 alerts that are not "danger"; at most 8.
 std::vector<std::string> nextActions(const Vault& vault, const DossierScore& score);
+
+// The assistant's three lists at once, equal to packActionCards, nextActions and
+// dossierChecks called apart, but reading the whole dossier text and running the
+// checks once instead of twice.
+struct AssistantPlan {
+  std::vector<PackActionCard> cards;
+  std::vector<std::string> nextActions;
+  std::vector<DossierCheck> checks;
+};
+AssistantPlan assistantPlan(const Vault& vault, const DossierScore& score);
 
 DossierMap dossierMap(const Vault& vault, const DossierScore& score);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/text/fold.h"
@@ -167,6 +168,16 @@ PackSearchIndex::PackSearchIndex(std::vector<KnowledgePack> packs, std::vector<S
       if (v.foldedUnits >= kMinPhraseUnits) v.phraseId = phrases_.add(v.folded);
     }
   }
+  // Scenario terms join the same automaton, so a long query is read once for both.
+  scenarioTermIds_.reserve(scenarios_.size());
+  for (const SearchScenario& scenario : scenarios_) {
+    auto& groups = scenarioTermIds_.emplace_back();
+    for (const auto& group : scenario.groups) {
+      auto& ids = groups.emplace_back();
+      for (const std::string& term : group)
+        ids.push_back(utf16Length(term) >= kMinPhraseUnits ? phrases_.add(term) : -1);
+    }
+  }
   phrases_.build();
 }
 
@@ -175,7 +186,23 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
   const std::string folded = foldTextDashes(query);
   if (folded.empty() || limit <= 0) return results;
   const std::vector<std::string> queryWords = wordsOfAtLeastTwoUnits(folded);
-  const std::vector<ScenarioMatch> active = matchScenarios(folded, scenarios_);
+  // A long query (a whole dossier's text) is read once for all phrases and scenario
+  // terms; a typed query is short enough for one find per phrase.
+  constexpr std::size_t kScanAllAbove = 4096;
+  const std::vector<bool> phraseFound =
+      folded.size() > kScanAllAbove ? phrases_.scan(folded) : std::vector<bool>();
+  std::vector<ScenarioMatch> active;
+  if (phraseFound.empty()) {
+    active = matchScenarios(folded, scenarios_);
+  } else {
+    for (std::size_t s = 0; s < scenarios_.size(); ++s) {
+      int matched = 0;
+      for (const std::vector<int>& ids : scenarioTermIds_[s])
+        if (std::any_of(ids.begin(), ids.end(), [&](int id) { return id >= 0 && phraseFound[std::size_t(id)]; }))
+          ++matched;
+      if (matched >= scenarios_[s].minGroups) active.push_back({&scenarios_[s], matched});
+    }
+  }
 
   // Each distinct query word gets one bit; a repeated word counts as many times as it
   // was typed. masks[d] holds, for distinct value word d, the query words it
@@ -196,16 +223,33 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
   }
   const std::size_t blocks = (distinct.size() + 63) / 64;
   std::vector<std::uint64_t> masks(words_.size() * blocks, 0);
-  for (std::size_t d = 0; d < words_.size(); ++d)
-    for (std::size_t q = 0; q < distinct.size(); ++q)
-      if (words_[d].size() >= distinct[q].size() && words_[d].find(distinct[q]) != std::string::npos)
-        masks[d * blocks + q / 64] |= std::uint64_t{1} << (q % 64);
+  // A dossier-length query has thousands of distinct words: rather than one find per
+  // (value word, query word), each substring of each value word is looked up among the
+  // query words (value words are short, so they have few substrings).
+  constexpr std::size_t kLookUpAbove = 32;
+  if (distinct.size() > kLookUpAbove) {
+    std::unordered_map<std::string_view, std::size_t> lookup;
+    std::size_t longest = 0;
+    for (std::size_t q = 0; q < distinct.size(); ++q) {
+      lookup.emplace(distinct[q], q);
+      longest = std::max(longest, distinct[q].size());
+    }
+    for (std::size_t d = 0; d < words_.size(); ++d) {
+      const std::string_view w = words_[d];
+      // Query words have at least two UTF-16 units, hence at least two bytes.
+      for (std::size_t start = 0; start + 2 <= w.size(); ++start)
+        for (std::size_t len = 2; len <= longest && start + len <= w.size(); ++len) {
+          auto it = lookup.find(w.substr(start, len));
+          if (it != lookup.end()) masks[d * blocks + it->second / 64] |= std::uint64_t{1} << (it->second % 64);
+        }
+    }
+  } else {
+    for (std::size_t d = 0; d < words_.size(); ++d)
+      for (std::size_t q = 0; q < distinct.size(); ++q)
+        if (words_[d].size() >= distinct[q].size() && words_[d].find(distinct[q]) != std::string::npos)
+          masks[d * blocks + q / 64] |= std::uint64_t{1} << (q % 64);
+  }
   const BytePairs pairs(folded);
-  // A long query (a whole dossier's text) is read once for all phrases; a typed
-  // query is short enough for one find per phrase.
-  constexpr std::size_t kScanAllAbove = 4096;
-  const std::vector<bool> phraseFound =
-      folded.size() > kScanAllAbove ? phrases_.scan(folded) : std::vector<bool>();
   auto containsPhrase = [&](const Value& v) {
     if (!phraseFound.empty()) return v.phraseId >= 0 && phraseFound[static_cast<std::size_t>(v.phraseId)];
     return v.folded.size() <= folded.size() && pairs.mayOccur(v.folded) && folded.find(v.folded) != std::string::npos;

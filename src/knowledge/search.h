@@ -74,6 +74,9 @@ class PackSearchIndex {
   std::vector<std::string> words_;
   // Every phrase-length value, to find them all in one pass over a long query.
   PhraseAutomaton phrases_;
+  // Per scenario, per group, the automaton id of each term (-1 for a term too short
+  // to count).
+  std::vector<std::vector<std::vector<int>>> scenarioTermIds_;
 };
 
 // The index over the compiled-in base and scenario table, built on first use.

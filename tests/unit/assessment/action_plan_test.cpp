@@ -139,3 +139,30 @@ TEST(ActionPlan, DossierMapCountsIntentsBeforeRemovingDuplicates) {
 
 }  // namespace
 }  // namespace ombrivel
+
+namespace ombrivel {
+namespace {
+
+// The dossier screen draws the assistant from one combined call; it must list exactly
+// what the three separate engines give.
+TEST(ActionPlan, AssistantPlanEqualsTheSeparateCalls) {
+  std::vector<Vault> vaults = {Vault{}};
+  for (const testing::DemoDossier& demo : testing::demoDossiers()) vaults.push_back(testing::vaultOf(demo.documents));
+  for (const Vault& v : vaults) {
+    const DossierScore score = dossierScore(v);
+    const AssistantPlan plan = assistantPlan(v, score);
+    EXPECT_EQ(toJson(plan.cards), toJson(packActionCards(v, score)));
+    EXPECT_EQ(plan.nextActions, nextActions(v, score));
+    const std::vector<DossierCheck> checks = dossierChecks(v);
+    ASSERT_EQ(plan.checks.size(), checks.size());
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+      EXPECT_EQ(plan.checks[i].title, checks[i].title);
+      EXPECT_EQ(plan.checks[i].detail, checks[i].detail);
+      EXPECT_EQ(plan.checks[i].level, checks[i].level);
+    }
+  }
+  EXPECT_FALSE(assistantPlan(vaults.back(), dossierScore(vaults.back())).cards.empty());
+}
+
+}  // namespace
+}  // namespace ombrivel

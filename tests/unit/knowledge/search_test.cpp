@@ -196,8 +196,9 @@ TEST(MatchScenarios, TableIsComplete) {
 namespace ombrivel {
 namespace {
 
-// The index scores through precomputed word masks (and a plain path past 64 query
-// words); both must agree with scoreFieldValue on every pack.
+// The index scores through word masks (one find per word pair for a few query words,
+// a look-up of value-word substrings past 32, several mask blocks past 64) and reads
+// long queries in one pass; every way must agree with scoreFieldValue on every pack.
 TEST(PackSearchIndex, AgreesWithTheReferenceScoring) {
   std::string longQuery;
   for (int i = 0; i < 70; ++i) longQuery += i % 2 ? "refus " : "recours mdph delai ";
@@ -209,8 +210,12 @@ TEST(PackSearchIndex, AgreesWithTheReferenceScoring) {
     for (const auto& [raw, weight] : scoredFieldValues(p))
       if (++n % 9 == 0) dossierQuery += raw + " — courrier reçu, pièces jointes, suite à donner. ";
   ASSERT_GT(dossierQuery.size(), 8000u);
+  // The same with scenario terms, which a long query also finds in its one pass.
+  const std::string scenarioQuery = dossierQuery + " MDPH refus AAH RSDAE taux incapacité recours notification";
+  ASSERT_FALSE(matchScenarios(foldTextDashes(scenarioQuery)).empty());
   for (const std::string query : {std::string("recours MDPH délai"), std::string("aidant répit épuisement de"),
-                                  std::string("ij cmi pch, logement-adapté"), longQuery, dossierQuery}) {
+                                  std::string("ij cmi pch, logement-adapté"), longQuery, dossierQuery,
+                                  scenarioQuery}) {
     const std::string folded = foldTextDashes(query);
     auto active = matchScenarios(folded);
     std::map<int, int> expected;
