@@ -83,23 +83,36 @@ std::string selectOcrExcerpt(const DossierDocument& document) {
   std::string source = collapseWhiteSpace(raw);
   if (source.empty()) return "";
 
-  // Lower case only: the anchors are the unaccented mis-readings themselves.
-  const std::u16string lower = lowerCaseUtf16(toUtf16(source));
+  // Lower case only: the anchors are the unaccented mis-readings themselves. The words
+  // are searched in UTF-8, much faster than over UTF-16 units, and the positions found
+  // counted in UTF-16 units: in valid text a match starts on a character either way.
+  const std::string lower = lowerCase(source);
+  auto unitsBefore = [&](std::size_t byte) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < byte; ++i) {
+      auto b = static_cast<unsigned char>(lower[i]);
+      if ((b & 0xC0) != 0x80) units += b >= 0xF0 ? 2 : 1;
+    }
+    return units;
+  };
 
   auto firstOf = [&](const std::vector<std::string>& words) {
     std::size_t best = kNone;
-    for (const std::string& w : words) best = std::min(best, lower.find(toUtf16(w)));
+    for (const std::string& w : words) best = std::min(best, lower.find(w));
     return best;
   };
-  std::size_t anchor = firstOf(ocrExcerptAnchors());
-  if (anchor == kNone) anchor = firstOf(ocrExcerptFallbackAnchors());
+  std::size_t anchorByte = firstOf(ocrExcerptAnchors());
+  if (anchorByte == kNone) anchorByte = firstOf(ocrExcerptFallbackAnchors());
 
   std::size_t start = 0;
-  if (anchor != kNone) {
+  if (anchorByte != kNone) {
+    const std::size_t anchor = unitsBefore(anchorByte);
     std::size_t header = kNone;
     for (const std::string& w : ocrExcerptHeaders()) {
-      std::size_t at = lower.rfind(toUtf16(w), anchor);
-      if (at != kNone && anchor - at <= 240) header = std::min(header, at);
+      std::size_t atByte = lower.rfind(w, anchorByte);
+      if (atByte == kNone) continue;
+      std::size_t at = unitsBefore(atByte);
+      if (anchor - at <= 240) header = std::min(header, at);
     }
     start = header != kNone ? header : (anchor > 160 ? anchor - 160 : 0);
   }

@@ -147,3 +147,64 @@ TEST(RestoreAccents, WholeWordsInLowerCase) {
 
 }  // namespace
 }  // namespace ombrivel
+
+#include "core/text/text_util.h"
+#include "core/unicode.h"
+
+namespace ombrivel {
+namespace {
+
+// The excerpt as first written, searching the lower-cased text as UTF-16 units.
+std::string excerptByUtf16Search(const std::string& raw) {
+  const std::string source = collapseWhiteSpace(raw);
+  const std::u16string lower = toUtf16(lowerCase(source));
+  const std::size_t none = std::u16string::npos;
+  auto firstOf = [&](const std::vector<std::string>& words) {
+    std::size_t best = none;
+    for (const std::string& w : words) best = std::min(best, lower.find(toUtf16(w)));
+    return best;
+  };
+  std::size_t anchor = firstOf(ocrExcerptAnchors());
+  if (anchor == none) anchor = firstOf(ocrExcerptFallbackAnchors());
+  std::size_t start = 0;
+  if (anchor != none) {
+    std::size_t header = none;
+    for (const std::string& w : ocrExcerptHeaders()) {
+      std::size_t at = lower.rfind(toUtf16(w), anchor);
+      if (at != none && anchor - at <= 240) header = std::min(header, at);
+    }
+    start = header != none ? header : (anchor > 160 ? anchor - 160 : 0);
+  }
+  const std::string excerpt = trimJs(sliceUtf16(source, start, start + 520));
+  const std::u16string ex = toUtf16(excerpt);
+  for (const std::string& marker : ocrExcerptCutMarkers()) {
+    std::size_t at = ex.find(toUtf16(marker));
+    if (at != none && at > 90) return trimJs(toUtf8(ex.substr(0, at)));
+  }
+  return excerpt;
+}
+
+// The anchor and header words are now found in UTF-8 and their places counted in
+// UTF-16 units; accents (two bytes, one unit), characters outside the BMP (four bytes,
+// two units) and "İ" (one unit that lowers to two) before them must not move the cut.
+TEST(SelectOcrExcerpt, Utf8SearchCutsWhereTheUtf16SearchCut) {
+  const std::string widths[] = {"é", "\U0001F4C4", "İ", "a", "É\u00A0"};
+  for (const std::string& w : widths) {
+    std::string before, between;
+    for (int i = 0; i < 130; ++i) before += w;
+    for (int i = 0; i < 60; ++i) between += w + "x";
+    const std::string texts[] = {
+        before + " CPAM " + between + " electrornyograrnrne " + before,
+        before + " Notification " + before + before + " rnois " + before,
+        before + " M D P H " + between + " refus de " + before + " - Pièces / points la suite",
+        between + " aucun mot repère " + before,
+    };
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text.substr(0, 40));
+      EXPECT_EQ(selectOcrExcerpt(withOcrText(text)), excerptByUtf16Search(text));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ombrivel
