@@ -10,7 +10,7 @@
 namespace ombrivel {
 namespace {
 
-std::string letter(int i) {
+std::string letter(int i, bool ownWords) {
   static const std::string kParagraphs[] = {
       "La commission des droits et de l'autonomie des personnes handicapées (CDAPH) a examiné votre demande. ",
       "Refus de l'allocation aux adultes handicapés : taux d'incapacité inférieur à 50 %. ",
@@ -19,11 +19,16 @@ std::string letter(int i) {
       "Vous pouvez former un recours administratif préalable obligatoire dans un délai de deux mois. ",
       "Prestation de compensation du handicap : aide humaine à évaluer, justificatifs à fournir. "};
   std::string text;
-  for (int k = 0; text.size() < 20000; ++k) text += kParagraphs[(i + k) % 6];
+  for (int k = 0; text.size() < 20000; ++k) {
+    text += kParagraphs[(i + k) % 6];
+    // Real letters carry their own references, names and figures: a dossier's
+    // vocabulary grows with its size.
+    if (ownWords) text += "Réf. " + std::to_string(i * 1000 + k) + "-ag" + std::to_string(k * 7 + i) + " ";
+  }
   return text.substr(0, 20000);
 }
 
-AppState stateWith(int documents) {
+AppState stateWith(int documents, bool ownWords) {
   AppState s;
   s.vaultState = "unlocked";
   s.roleStored = true;
@@ -41,7 +46,7 @@ AppState stateWith(int documents) {
     d.confidence = 0.8;
     d.ocrStatus = "success";
     d.readingQuality = "complete";
-    d.ocrText = letter(i);
+    d.ocrText = letter(i, ownWords);
     d.extractedChars = 20000;
     v.documents.push_back(std::move(d));
   }
@@ -49,14 +54,26 @@ AppState stateWith(int documents) {
   return s;
 }
 
-void BM_DossierScreen(benchmark::State& state) {
-  AppState s = stateWith(static_cast<int>(state.range(0)));
+void redraw(benchmark::State& state, bool ownWords) {
+  AppState s = stateWith(static_cast<int>(state.range(0)), ownWords);
   for (auto _ : state) {
     View view{s, true};
     benchmark::DoNotOptimize(drawSection(view, "dossier").str().size());
   }
 }
+
+// Six paragraphs repeated: a few dozen distinct words whatever the size.
+void BM_DossierScreen(benchmark::State& state) { redraw(state, false); }
+// The same letters, each with its own reference numbers (about 100 distinct words each).
+void BM_DossierScreenOwnWords(benchmark::State& state) { redraw(state, true); }
 BENCHMARK(BM_DossierScreen)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_DossierScreenOwnWords)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 }  // namespace
 }  // namespace ombrivel
