@@ -1,7 +1,6 @@
 #include "knowledge/search.h"
 
 #include <algorithm>
-#include <bit>
 #include <bitset>
 #include <string_view>
 #include <unordered_map>
@@ -204,10 +203,9 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
     }
   }
 
-  // Each distinct query word gets one bit; a repeated word counts as many times as it
-  // was typed. masks[d] holds, for distinct value word d, the query words it
-  // contains. Long queries (a document's text in the dossier guidance) use several
-  // 64-bit blocks per word.
+  // A repeated query word counts as many times as it was typed. contained[d] lists,
+  // for distinct value word d, the distinct query words it contains: a short list
+  // even when the query is a whole dossier with thousands of words.
   std::vector<std::string> distinct;
   std::vector<int> multiplicity;
   {
@@ -221,8 +219,7 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
       ++multiplicity[it->second];
     }
   }
-  const std::size_t blocks = (distinct.size() + 63) / 64;
-  std::vector<std::uint64_t> masks(words_.size() * blocks, 0);
+  std::vector<std::vector<std::uint32_t>> contained(words_.size());
   // A dossier-length query has thousands of distinct words: rather than one find per
   // (value word, query word), each substring of each value word is looked up among the
   // query words (value words are short, so they have few substrings).
@@ -240,31 +237,35 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
       for (std::size_t start = 0; start + 2 <= w.size(); ++start)
         for (std::size_t len = 2; len <= longest && start + len <= w.size(); ++len) {
           auto it = lookup.find(w.substr(start, len));
-          if (it != lookup.end()) masks[d * blocks + it->second / 64] |= std::uint64_t{1} << (it->second % 64);
+          if (it != lookup.end()) contained[d].push_back(static_cast<std::uint32_t>(it->second));
         }
     }
   } else {
     for (std::size_t d = 0; d < words_.size(); ++d)
       for (std::size_t q = 0; q < distinct.size(); ++q)
         if (words_[d].size() >= distinct[q].size() && words_[d].find(distinct[q]) != std::string::npos)
-          masks[d * blocks + q / 64] |= std::uint64_t{1} << (q % 64);
+          contained[d].push_back(static_cast<std::uint32_t>(q));
   }
   const BytePairs pairs(folded);
   auto containsPhrase = [&](const Value& v) {
     if (!phraseFound.empty()) return v.phraseId >= 0 && phraseFound[static_cast<std::size_t>(v.phraseId)];
     return v.folded.size() <= folded.size() && pairs.mayOccur(v.folded) && folded.find(v.folded) != std::string::npos;
   };
-  std::vector<std::uint64_t> covered(blocks);
+  // A query word contained in several words of one value counts once for it: each
+  // value marks the words it has counted with its own round number.
+  std::vector<std::uint32_t> countedIn(distinct.size(), 0);
+  std::uint32_t round = 0;
   auto scoreOf = [&](const Value& v) {
     if (v.foldedUnits < kMinWordUnits) return 0;
     if (v.foldedUnits >= kMinPhraseUnits && containsPhrase(v)) return 3 * v.weight;
-    std::fill(covered.begin(), covered.end(), 0);
-    for (std::uint32_t id : v.wordIds)
-      for (std::size_t b = 0; b < blocks; ++b) covered[b] |= masks[id * blocks + b];
+    ++round;
     int count = 0;
-    for (std::size_t b = 0; b < blocks; ++b)
-      for (std::uint64_t bits = covered[b]; bits; bits &= bits - 1)
-        count += multiplicity[b * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+    for (std::uint32_t id : v.wordIds)
+      for (std::uint32_t q : contained[id])
+        if (countedIn[q] != round) {
+          countedIn[q] = round;
+          count += multiplicity[q];
+        }
     return count * v.weight;
   };
 

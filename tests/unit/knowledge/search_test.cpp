@@ -196,9 +196,9 @@ TEST(MatchScenarios, TableIsComplete) {
 namespace ombrivel {
 namespace {
 
-// The index scores through word masks (one find per word pair for a few query words,
-// a look-up of value-word substrings past 32, several mask blocks past 64) and reads
-// long queries in one pass; every way must agree with scoreFieldValue on every pack.
+// The index lists the query words each value word contains (one find per word pair
+// for a few query words, a look-up of value-word substrings past 32) and reads long
+// queries in one pass; every way must agree with scoreFieldValue on every pack.
 TEST(PackSearchIndex, AgreesWithTheReferenceScoring) {
   std::string longQuery;
   for (int i = 0; i < 70; ++i) longQuery += i % 2 ? "refus " : "recours mdph delai ";
