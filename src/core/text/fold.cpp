@@ -80,11 +80,32 @@ std::optional<std::string> foldByTable(const std::string& text) {
   return out;
 }
 
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Lower-cased, accent-stripped text, by table wherever it can. An ASCII space ends
+// every context ICU looks at (final sigma, combining sequences), so a text splits
+// there into words folded on their own: one character outside the table (an arrow,
+// a box, a replacement mark) sends only its own word through ICU.
+std::string lowerNoAccentsByWord(const std::string& text) {
+  if (auto lowered = foldByTable(text)) return *lowered;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = i;
+    while (end < text.size() && !isAsciiSpace(text[end])) ++end;
+    const std::string word = text.substr(i, end - i);
+    if (auto lowered = foldByTable(word)) out += *lowered;
+    else out += lowerNoAccents(word);
+    while (end < text.size() && isAsciiSpace(text[end])) out += text[end++];
+    i = end;
+  }
+  return out;
+}
+
 std::string fold(const std::string& input, Extra extra) {
   if (input.empty()) return "";
-  const std::string text = sanitizeUtf8(input);
-  if (auto lowered = foldByTable(text)) return collapse(*lowered, extra);
-  return collapse(lowerNoAccents(text), extra);
+  return collapse(lowerNoAccentsByWord(sanitizeUtf8(input)), extra);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/js_regex.h"
+#include "core/text/text_util.h"
 #include "core/unicode.h"
 
 namespace ombrivel {
@@ -82,6 +84,12 @@ namespace {
 // sends the whole text through ICU. Both routes must agree on every character the
 // table covers: a CJK character appended forces the ICU route.
 TEST(Fold, TableRouteAgreesWithIcuRoute) {
+  // A character outside the table sends only its own word through ICU; lower-casing
+  // in context (Greek final sigma) and combining marks stay within a word.
+  for (const char* text : {"ΟΔΟΣ ΟΔΟΣ. Été → ÉTÉ", "AΣ b ΣA", "Ce\u0301de\u0300 \u0301É", "\xF0 É\tΣ\n→"}) {
+    EXPECT_EQ(foldText(text), trimJs(JsRegex("\\s+").replaceAll(lowerNoAccents(sanitizeUtf8(text)), " "))) << text;
+  }
+
   std::u16string all;
   for (char16_t c = 0x20; c < 0x250; ++c) all += c;
   for (char16_t c = 0x2000; c < 0x2070; ++c) all += c;
@@ -94,9 +102,6 @@ TEST(Fold, TableRouteAgreesWithIcuRoute) {
 
 }  // namespace
 }  // namespace ombrivel
-
-#include "core/text/js_regex.h"
-#include "core/text/text_util.h"
 
 namespace ombrivel {
 namespace {
