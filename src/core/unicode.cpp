@@ -151,11 +151,84 @@ std::u16string lowerCaseUtf16(const std::u16string& u) {
   return out;
 }
 
+namespace {
+
+// Per-character lower case of the blocks French text lives in (Latin-1, Latin
+// Extended-A and -B, general punctuation, currency), computed once with ICU. These
+// characters lower-case independently of their neighbours (final sigma, the one
+// context rule of the root locale, is Greek).
+struct LowerTable {
+  static constexpr char32_t kLatinEnd = 0x250;
+  std::string latin[kLatinEnd];
+  std::string punctuation[0x70];  // U+2000..U+206F
+  std::string currency[0x30];     // U+20A0..U+20CF
+  LowerTable() {
+    auto lowered = [](char32_t c) {
+      std::u16string out;
+      std::u16string one(1, static_cast<char16_t>(c));
+      return toUtf8(icuLower(one, out) ? out : one);
+    };
+    for (char32_t c = 0; c < kLatinEnd; ++c) latin[c] = lowered(c);
+    for (char32_t c = 0; c < 0x70; ++c) punctuation[c] = lowered(0x2000 + c);
+    for (char32_t c = 0; c < 0x30; ++c) currency[c] = lowered(0x20A0 + c);
+  }
+  const std::string* of(char32_t c) const {
+    if (c < kLatinEnd) return &latin[c];
+    if (c >= 0x2000 && c < 0x2070) return &punctuation[c - 0x2000];
+    if (c >= 0x20A0 && c < 0x20D0) return &currency[c - 0x20A0];
+    return nullptr;
+  }
+};
+
+const LowerTable& lowerTable() {
+  static const LowerTable kTable;
+  return kTable;
+}
+
+// The lower case of `utf8` by table; false (and `out` unfinished) when some character
+// is outside it. Bad bytes read as U+FFFD, which the table does not hold.
+bool lowerByTable(const std::string& utf8, std::string& out) {
+  const LowerTable& table = lowerTable();
+  out.clear();
+  out.reserve(utf8.size());
+  bool ok = true;
+  decodeUtf8(utf8, [&](char32_t cp) {
+    if (!ok) return;
+    if (cp < 0x80) out += (cp >= 'A' && cp <= 'Z') ? static_cast<char>(cp - 'A' + 'a') : static_cast<char>(cp);
+    else if (const std::string* lowered = table.of(cp)) out += *lowered;
+    else ok = false;
+  });
+  return ok;
+}
+
+bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
 std::string lowerCase(const std::string& utf8) {
-  std::u16string u = toUtf16(utf8), out;
-  if (u.empty()) return "";
-  if (!icuLower(u, out)) return utf8;
-  return toUtf8(out);
+  if (utf8.empty()) return "";
+  std::string out;
+  if (lowerByTable(utf8, out)) return out;
+  // An ASCII space ends every context of ICU's lower-casing (and no UTF-8 sequence
+  // spans it): only the words the table cannot lower go through ICU.
+  out.clear();
+  std::string word, lowered;
+  std::u16string icuOut;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    std::size_t end = i;
+    while (end < utf8.size() && !isAsciiSpace(utf8[end])) ++end;
+    word.assign(utf8, i, end - i);
+    if (lowerByTable(word, lowered)) {
+      out += lowered;
+    } else {
+      if (!icuLower(toUtf16(word), icuOut)) return utf8;
+      out += toUtf8(icuOut);
+    }
+    while (end < utf8.size() && isAsciiSpace(utf8[end])) out += utf8[end++];
+    i = end;
+  }
+  return out;
 }
 
 std::string stripAccents(const std::string& utf8) {

@@ -129,3 +129,28 @@ TEST(Fold, AsciiFastPathsAgreeWithTheDefinitionsAtEveryOffset) {
 
 }  // namespace
 }  // namespace ombrivel
+
+namespace ombrivel {
+namespace {
+
+// lowerCase goes by table, then word by word, and reaches ICU only for words the
+// table cannot lower; the result must be ICU's on the whole text.
+TEST(LowerCase, TableAndWordRoutesAgreeWithIcuOnTheWholeText) {
+  std::u16string covered;
+  for (char16_t c = 0x20; c < 0x250; ++c) covered += c;
+  for (char16_t c = 0x2000; c < 0x2070; ++c) covered += c;
+  for (char16_t c = 0x20A0; c < 0x20D0; ++c) covered += c;
+  const std::string texts[] = {
+      toUtf8(covered),
+      toUtf8(covered) + " ΟΔΟΣ AΣ b ΣA \u0130STANBUL \u2192 \U0001F4C4",
+      "Œuvre d’ÉTÉ\tΣ\n\xFF\xC3( DÉCISION",
+      "",
+      "   ",
+  };
+  for (const std::string& text : texts)
+    EXPECT_EQ(lowerCase(text), toUtf8(lowerCaseUtf16(toUtf16(text)))) << text.substr(0, 30);
+  EXPECT_EQ(lowerCase("AΣ b"), "aς b");  // final sigma, seen within its word
+}
+
+}  // namespace
+}  // namespace ombrivel
