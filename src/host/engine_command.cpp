@@ -19,6 +19,7 @@ void registerKnowledgeEngines(EngineRegistry& r);
 void registerIntakeEngines(EngineRegistry& r);
 void registerAssessmentEngines(EngineRegistry& r);
 void registerDemoEngines(EngineRegistry& r);
+void registerPractitionerEngines(EngineRegistry& r);
 
 EngineRegistry buildEngineRegistry() {
   EngineRegistry r;
@@ -33,6 +34,7 @@ EngineRegistry buildEngineRegistry() {
   registerIntakeEngines(r);
   registerAssessmentEngines(r);
   registerDemoEngines(r);
+  registerPractitionerEngines(r);
   return r;
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// The "Dossiers à traiter" list of the professional dashboard: the open dossier first,
+// then, only while fictitious data is shown (demonstration or presentation), three
+// fixed fictitious profiles so a presentation never needs a real patient.
+#include <string>
+#include <vector>
+
+#include "analysis/assessment.h"
+#include "core/json.h"
+#include "core/records.h"
+
+namespace ombrivel {
+
+struct ProCaseRow {
+  std::string name;
+  std::string context;
+  std::string badge;
+  std::string level;  // ok | warning | danger
+  int score = 0;
+  std::string section;  // opened by a click on the row
+};
+
+// Row 1: "Dossier démo actif" (fictitious data) or "Dossier local actif"; context
+// "N document(s) · M point(s) à compléter" from the vault and the score's missing
+// points; badge the status label; level danger for red, warning for orange, else ok;
+// score the defensibility score; section summary. Rows 2–4 come from
+// fictitiousCaseRows() when `demoOrPresentation`.
+std::vector<ProCaseRow> proCaseRows(const Vault& vault, const DossierScore& score, bool demoOrPresentation);
+
+// The three fixed fictitious profiles, in display order.
+const std::vector<ProCaseRow>& fictitiousCaseRows();
+
+Json toJson(const ProCaseRow& row);
+Json toJson(const std::vector<ProCaseRow>& rows);
+
+}  // namespace ombrivel
