@@ -58,11 +58,4 @@ Html drawSection(const View& v, const std::string& requested) {
   return open ? drawHomeScreen(v) : drawVaultPanel(v);
 }
 
-Html drawProDashboard(const View& v) {
-  Html h;
-  h.raw(drawNotYetBuilt("Tableau de bord Pro",
-                        "Les indicateurs du cabinet et la pré-évaluation rapide du dossier ouvert arrivent bientôt."));
-  return h;
-}
-
 }  // namespace ombrivel

@@ -1,9 +1,12 @@
-// The vault's screens: the unlock/create form, the professional welcome's vault card,
+// The vault's screens: the unlock/create form, the professional welcome (assembled from
+// the practitioner blocks, with the vault card at its foot),
 // the vault section, the settings (consents) and the document table.
 #include <cmath>
 
+#include "analysis/assessment.h"
 #include "app/screens.h"
 #include "core/records.h"
+#include "practitioner/dashboard_blocks.h"
 #include "core/version.h"
 
 namespace ombrivel {
@@ -59,24 +62,26 @@ Html drawVaultPanel(const View& v) {
 }
 
 Html drawProWelcome(const View& v) {
+  // A new, empty professional vault: the welcome must never read a real dossier.
+  Vault fictitious;
+  fictitious.role = "pro";
+  const DossierScore emptyScore = dossierScore(fictitious);
   Html h;
   if (!v.state.roleStored) h.raw(drawRoleChoice(v));
-  h.open("section", {{"class", "panel"}});
-  h.el("p", "Ombrivel Pro", {{"class", "eyebrow"}});
-  h.el("h2", "Un accueil professionnel avant le coffre");
-  h.el("p",
-       "La version Pro est pensée pour lire des dossiers, repérer les urgences, préparer les relances et produire des "
-       "synthèses prudentes.");
-  h.open("div", {{"class", "actions"}});
-  h.el("button", "Lancer la présentation Pro",
-       {{"type", "button"}, {"class", "btn btn-primary"}, {"data-action", "startProPresentation"}});
-  h.el("button", "Dossier de démonstration", {{"type", "button"}, {"class", "btn"}, {"data-action", "loadDemo"}});
+  h.raw(drawCabinetBar("Mode présentation"));
+  h.raw(drawKeyFigures(welcomeKeyFigures()));
+  h.raw(drawPriorityAction());
+  h.raw(drawRightsPreEvaluationPanel(fictitious, emptyScore));
+  h.raw(drawSignalCards());
+  h.open("div", {{"class", "grid two"}});
+  h.raw(drawProLandingPanel());
+  h.raw(drawLiveAnalysisPanel());
   h.close("div");
-  h.el("p",
-       "Les chiffres du tableau de bord professionnel (indicateurs fictifs du cabinet) ne sont pas encore affichés "
-       "dans cette version.",
-       {{"class", "note"}});
-  h.close("section");
+  h.open("div", {{"class", "grid two"}});
+  h.raw(drawWelcomeAlertsPanel());
+  h.raw(drawRecentActivityPanel());
+  h.close("div");
+  h.raw(drawWelcomeCharts());
   h.open("div", {{"class", "grid two-one"}});
   h.open("section", {{"class", "panel vault-panel"}});
   h.el("p", "Coffre local sécurisé", {{"class", "eyebrow"}});
