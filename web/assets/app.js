@@ -200,6 +200,8 @@
   }
 
   function animateNumbers() {
+    // People who ask for less motion get the final figures at once (already in the markup).
+    if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches) return;
     root.querySelectorAll('[data-count-to]').forEach((el) => {
       if (el.dataset.counting) return;
       el.dataset.counting = '1';
