@@ -2,7 +2,7 @@
 // panel, each list saying what would fill it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, openPage, settle, expectNoAxeViolations } from './harness.mjs';
+import { startServer, launchBrowser, openPage, settle, expectNoAxeViolations, createHomeVault } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -13,11 +13,7 @@ test('an empty vault shows each panel\'s empty text on the dossier screen, axe-c
   try {
     const page = await openPage(browser, server.url);
     page.on('dialog', (d) => d.accept());
-    await page.getByRole('button', { name: /^Particulier/ }).click();
-    await settle(page);
-    await page.locator('#master-password').fill('un mot de passe');
-    await page.getByRole('button', { name: 'Créer le coffre', exact: true }).click();
-    await settle(page);
+    await createHomeVault(page);
     await page.locator('nav').getByRole('button', { name: 'Dossier intelligent' }).click();
     await settle(page);
     await page.getByRole('heading', { name: 'Graphe relationnel du dossier' }).waitFor();

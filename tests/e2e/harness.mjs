@@ -57,6 +57,15 @@ export async function openPage(browser, url) {
   return page;
 }
 
+// From the first launch: the home role, then a new vault with that password.
+export async function createHomeVault(page, password = 'un mot de passe') {
+  await page.getByRole('button', { name: /^Particulier/ }).click();
+  await settle(page);
+  await page.locator('#master-password').fill(password);
+  await page.getByRole('button', { name: 'Créer le coffre', exact: true }).click();
+  await settle(page);
+}
+
 // Waits until the page has no event in flight.
 export async function settle(page) {
   await page.waitForFunction(() => window.ombrivelIdle && window.ombrivelIdle());

@@ -2,7 +2,7 @@
 // the text review of the imported document.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, openPage, settle, expectNoAxeViolations } from './harness.mjs';
+import { startServer, launchBrowser, openPage, settle, expectNoAxeViolations, createHomeVault } from './harness.mjs';
 import { textPdf } from './pdf_fixture.mjs';
 
 let browser;
@@ -19,11 +19,7 @@ test('a mixed batch keeps the readable PDF, refuses two files and opens the doss
       if (d.type() === 'prompt') await d.accept('Notification MDPH : refus de la prestation de compensation du handicap, recours possible dans un delai de deux mois.');
       else await d.accept();
     });
-    await page.getByRole('button', { name: /^Particulier/ }).click();
-    await settle(page);
-    await page.locator('#master-password').fill('un mot de passe');
-    await page.getByRole('button', { name: 'Créer le coffre', exact: true }).click();
-    await settle(page);
+    await createHomeVault(page);
     await page.locator('nav').getByRole('button', { name: 'Importer' }).click();
     await page.getByRole('button', { name: 'Importer des fichiers par glisser-déposer ou sélection' }).waitFor();
     await expectNoAxeViolations(page, assert, 'import screen');
@@ -71,11 +67,7 @@ test('a file dropped on the drop zone is imported; one dropped elsewhere is igno
   try {
     const page = await openPage(browser, server.url);
     page.on('dialog', (d) => d.accept());
-    await page.getByRole('button', { name: /^Particulier/ }).click();
-    await settle(page);
-    await page.locator('#master-password').fill('un mot de passe');
-    await page.getByRole('button', { name: 'Créer le coffre', exact: true }).click();
-    await settle(page);
+    await createHomeVault(page);
     await page.locator('nav').getByRole('button', { name: 'Importer' }).click();
     await settle(page);
     const drop = (selector) => page.evaluate((sel) => {
