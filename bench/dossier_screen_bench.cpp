@@ -2,6 +2,7 @@
 // vaults of 10, 100 and 500 documents of 20 000 characters.
 #include <benchmark/benchmark.h>
 
+#include "analysis/dossier_screens.h"
 #include "app/app_state.h"
 #include "app/screens.h"
 #include "app/view.h"
@@ -54,9 +55,14 @@ AppState stateWith(int documents, bool ownWords) {
   return s;
 }
 
-void redraw(benchmark::State& state, bool ownWords) {
+// `first`: every drawing starts without the explanations kept from the previous one,
+// as the first drawing after an import or an unlock does.
+void redraw(benchmark::State& state, bool ownWords, bool first = true) {
   AppState s = stateWith(static_cast<int>(state.range(0)), ownWords);
+  forgetDossierScreenMemo();
+  if (!first) drawSection(View{s, true}, "dossier");
   for (auto _ : state) {
+    if (first) forgetDossierScreenMemo();
     View view{s, true};
     benchmark::DoNotOptimize(drawSection(view, "dossier").str().size());
   }
@@ -66,6 +72,8 @@ void redraw(benchmark::State& state, bool ownWords) {
 void BM_DossierScreen(benchmark::State& state) { redraw(state, false); }
 // The same letters, each with its own reference numbers (about 100 distinct words each).
 void BM_DossierScreenOwnWords(benchmark::State& state) { redraw(state, true); }
+// A later drawing of the same dossier (a click, a toggle): the explanations are kept.
+void BM_DossierScreenRedraw(benchmark::State& state) { redraw(state, true, false); }
 BENCHMARK(BM_DossierScreen)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_DossierScreenOwnWords)
     ->Arg(10)
@@ -74,6 +82,7 @@ BENCHMARK(BM_DossierScreenOwnWords)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
+BENCHMARK(BM_DossierScreenRedraw)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 }  // namespace ombrivel

@@ -9,6 +9,7 @@
 #include "analysis/assessment.h"
 #include "analysis/dossier_checks.h"
 #include "analysis/dossier_screens.h"
+#include "analysis/explanation_memo.h"
 #include "analysis/letter_reading.h"
 #include "app/screens.h"
 #include "core/clock.h"
@@ -152,10 +153,17 @@ std::string explanationLevel(const std::string& level) {
   return "info";
 }
 
+// Explaining a document runs the OCR repair tables over its whole text, the largest
+// share of a redraw; an unchanged document keeps its explanation between drawings.
+ExplanationMemo& explanationMemo() {
+  static ExplanationMemo memo;
+  return memo;
+}
+
 void explanationsPanel(Html& h, const Vault& vault) {
   h.open("section", {{"class", "panel"}});
   panelHead(h, "Explique-moi ce courrier", "Lecture humaine des documents difficiles", "pédagogique");
-  auto explanations = explainDocuments(vault.documents, 8);
+  auto explanations = explanationMemo().explainDocuments(vault.documents, 8);
   if (explanations.empty())
     emptyText(h, "Importez un courrier ou une notification pour obtenir une explication en langage simple.");
   for (const auto& e : explanations) {
@@ -366,6 +374,8 @@ std::string frenchDateTime(const std::string& isoDate) {
   std::string out;
   return formatLocal(isoDate, "%d/%m/%Y %H:%M:%S", out) ? out : isoDate;
 }
+
+void forgetDossierScreenMemo() { explanationMemo().clear(); }
 
 Html drawDossierScreen(const View& v) {
   Html h;

@@ -11,6 +11,9 @@
 namespace ombrivel {
 
 Html drawDossierScreen(const View& v);
+// Drops the explanations the dossier screen keeps between drawings (the next drawing
+// computes them all, as the first one does).
+void forgetDossierScreenMemo();
 Html drawSummaryScreen(const View& v);
 Html drawAlertsScreen(const View& v);
 Html drawLostScreen(const View& v);

@@ -211,9 +211,15 @@ std::vector<DocumentExplanation> pickDiverseExplanations(const std::vector<Docum
 }
 
 std::vector<DocumentExplanation> explainDocuments(const std::vector<DossierDocument>& documents, int count) {
+  return explainDocuments(documents, count, [](const DossierDocument& d) { return explainDocument(d); });
+}
+
+std::vector<DocumentExplanation> explainDocuments(
+    const std::vector<DossierDocument>& documents, int count,
+    const std::function<DocumentExplanation(const DossierDocument&)>& explain) {
   std::vector<DocumentExplanation> all;
   all.reserve(documents.size());
-  for (const DossierDocument& d : documents) all.push_back(explainDocument(d));
+  for (const DossierDocument& d : documents) all.push_back(explain(d));
   std::stable_sort(all.begin(), all.end(), [](const DocumentExplanation& a, const DocumentExplanation& b) {
     return levelRank(a.level) < levelRank(b.level);
   });

@@ -8,7 +8,9 @@
 // then favours one explanation per domain so that a short list covers the dossier.
 //
 // Every test is a plain substring test on foldText (no word boundaries). Pure: the
-// result is recomputed at each drawing and never stored.
+// result is never stored with the dossier (the dossier screen only remembers it
+// between drawings, under the document's content: explanation_memo.h).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +76,10 @@ std::vector<DocumentExplanation> pickDiverseExplanations(const std::vector<Docum
 // At most `count` explanations: urgent first, diverse domains first.
 std::vector<DocumentExplanation> explainDocuments(const std::vector<DossierDocument>& documents,
                                                   int count = 4);
+// The same, each document read through `explain` (explainDocument or a memo of it).
+std::vector<DocumentExplanation> explainDocuments(
+    const std::vector<DossierDocument>& documents, int count,
+    const std::function<DocumentExplanation(const DossierDocument&)>& explain);
 
 Json toJson(const DocumentExplanation& e);
 Json toJson(const std::vector<DocumentExplanation>& explanations);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/explanation_memo.h"
 #include "core/engine_registry.h"
 
 namespace ombrivel {
@@ -238,6 +239,27 @@ TEST(ExplainDocumentsTest, OnePerDomainFirstThenTheRestByLevel) {
   EXPECT_TRUE(explainDocuments(dossier, -3).empty());
   EXPECT_TRUE(explainDocuments({}, 8).empty());
   EXPECT_EQ(explainDocuments(dossier, 50).size(), dossier.size());
+}
+
+TEST(ExplanationMemoTest, GivesWhatExplainingAgainGivesEvenAfterADocumentChanges) {
+  std::vector<DossierDocument> dossier{
+      letter("certificat_medical.pdf", "Certificat médical MDPH. Marche limitée, douleur."),
+      letter("relance.pdf", "Merci de transmettre le justificatif demandé.", "Courrier"),
+      letter("courrier_caf.pdf", "Suspension de votre APL."),
+  };
+  ExplanationMemo memo;
+  auto same = [&] { return toJson(memo.explainDocuments(dossier, 8)) == toJson(explainDocuments(dossier, 8)); };
+  EXPECT_TRUE(same());
+  EXPECT_TRUE(same());  // from the memo this time
+
+  // Same id and name, new text (a text review): the memo must not serve the old reading.
+  dossier[0].ocrText = kCdaphRefusal;
+  EXPECT_TRUE(same());
+  EXPECT_EQ(memo.explainDocuments(dossier, 8).front().sourceName, "certificat_medical.pdf");  // now urgent, first
+  dossier[1].urgency = "urgent";  // any field counts, not only the text
+  EXPECT_TRUE(same());
+  dossier.pop_back();
+  EXPECT_TRUE(same());
 }
 
 TEST(ExplanationJsonTest, FieldsInOrderAndOptionalOnesOnlyWhenSet) {
