@@ -260,6 +260,8 @@ TEST(ExplanationMemoTest, GivesWhatExplainingAgainGivesEvenAfterADocumentChanges
   EXPECT_TRUE(same());
   dossier.pop_back();
   EXPECT_TRUE(same());
+  dossier[1].ocrText = std::string("Refus de la demande \xC3");  // cut inside a character
+  EXPECT_TRUE(same());
 }
 
 TEST(ExplanationJsonTest, FieldsInOrderAndOptionalOnesOnlyWhenSet) {
