@@ -12,8 +12,14 @@ void wipePassword(std::string& password) {
 
 void closeVault(AppState& state) {
   state.vault.reset();
+  ++state.vaultGeneration;
   state.vaultState = "locked";
   wipePassword(state.masterPassword);
+}
+
+void replaceVault(AppState& state, Vault vault) {
+  state.vault = std::move(vault);
+  ++state.vaultGeneration;
 }
 
 }  // namespace ombrivel

@@ -1,5 +1,6 @@
 #pragma once
 // The interface's single in-memory state: every screen is drawn from it alone.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ struct AppState {
   bool splashTimerPending = false;
   bool roleStored = false;  // false on first launch: the role choice is shown
 
+  // Changes each time another vault (or none) takes the open one's place, so work
+  // that outlives an event (an import batch) can tell it still has the same vault.
+  // Only replaceVault and closeVault assign `vault` as a whole.
+  std::uint64_t vaultGeneration = 0;
+
   bool hasVault() const { return vault.has_value(); }
 };
 
@@ -50,5 +56,8 @@ void wipePassword(std::string& password);
 
 // Closes the vault: drops the dossier and the password.
 void closeVault(AppState& state);
+
+// Puts `vault` in place of the open one (opened, created or a demonstration).
+void replaceVault(AppState& state, Vault vault);
 
 }  // namespace ombrivel

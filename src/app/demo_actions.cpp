@@ -20,7 +20,7 @@ void openScenario(App& app, const std::string& scenarioId) {
   // Without a password saveVault writes nothing: a real vault open before stays as stored.
   wipePassword(s.masterPassword);
   s.certificateDraftText.clear();
-  s.vault = demoScenarioVault(scenario.id, s.role);
+  replaceVault(s, demoScenarioVault(scenario.id, s.role));
   s.lastAction = "Mode démo activé : " + scenario.title;
 }
 

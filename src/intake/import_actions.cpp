@@ -20,8 +20,7 @@ void importFiles(App& app, const Json& args) {
     s.vault->consents.localAnalysisAccepted = true;
   }
   // The batch belongs to the vault it started with; it is checked again before writing.
-  const Vault* startedWith = &*s.vault;
-  const std::string startedCreatedAt = s.vault->createdAt;
+  const std::uint64_t startedWith = s.vaultGeneration;
 
   std::vector<FileInput> files;
   for (const auto& f : list) {
@@ -51,7 +50,7 @@ void importFiles(App& app, const Json& args) {
   ImportOutcome outcome = runImportBatch(files, keys, read);
   ocr.release();
 
-  if (!s.vault || &*s.vault != startedWith || s.vault->createdAt != startedCreatedAt) {
+  if (!s.vault || s.vaultGeneration != startedWith) {
     app.reportError("Import interrompu : le coffre a été fermé ou remplacé pendant la lecture. Aucun document n'a été "
                     "ajouté.");
     app.render();

@@ -45,7 +45,7 @@ void unlockOrCreate(App& app, const Json& args) {
       Vault opened = decryptVault(password, *stored);
       wipePassword(s.masterPassword);
       s.masterPassword = std::move(password);
-      s.vault = std::move(opened);
+      replaceVault(s, std::move(opened));
       s.vaultState = "unlocked";
       s.demoMode = false;
       s.presentationMode = false;
@@ -65,7 +65,7 @@ void unlockOrCreate(App& app, const Json& args) {
       app.store().set(keys::kVault, envelope);
       wipePassword(s.masterPassword);
       s.masterPassword = std::move(password);
-      s.vault = std::move(created);
+      replaceVault(s, std::move(created));
       s.vaultState = "unlocked";
       // A demonstration locked earlier leaves its mode on; a real vault must not run
       // as one (its imports would skip the consent question).

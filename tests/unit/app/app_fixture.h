@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,12 +41,14 @@ class ScriptedUi : public UiPort {
   }
 
   std::optional<std::string> readFileBytes(int index) override {
+    if (whileReading) whileReading(index);
     if (index < 0 || index >= static_cast<int>(fileBytes.size())) return std::nullopt;
     ++bytesRead;
     return fileBytes[static_cast<size_t>(index)];
   }
 
   std::vector<std::string> fileBytes;  // the dropped batch's contents, by index
+  std::function<void(int)> whileReading;  // what the person does while a file is read
   int bytesRead = 0;
   std::vector<std::string> messages;
   std::vector<std::string> questions;

@@ -1,5 +1,7 @@
 // The import batch and the text review, through the real App with real readers.
 #include "app_fixture.h"
+
+#include <functional>
 #include "vault/vault_crypto.h"
 #include "app/settings_keys.h"
 
@@ -67,6 +69,45 @@ TEST(ImportActions, DecliningConsentChangesNothing) {
   EXPECT_FALSE(l.app.state().vault->consents.localAnalysisAccepted);
   EXPECT_EQ(*l.store.get(keys::kVault), before);
   EXPECT_EQ(l.ui.bytesRead, 0);
+}
+
+// While the batch is being read the person locks the vault, opens it again, or loads a
+// demonstration: the batch belongs to the vault it started with and writes nothing.
+TEST(ImportActions, ABatchWritesNothingWhenItsVaultWasClosedOrReplacedMeanwhile) {
+  struct Case {
+    const char* what;
+    std::function<void(Launch&)> meanwhile;
+  } cases[] = {
+      {"locked", [](Launch& l) { l.action("lockVault"); }},
+      {"locked and opened again",
+       [](Launch& l) {
+         l.action("lockVault");
+         l.action("unlockOrCreate", Json{{"password", "correct horse"}});
+       }},
+      {"replaced by a demonstration", [](Launch& l) { l.action("loadDemo", Json{{"scenario", "appeal"}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Launch l(dir.path());
+    l.action("unlockOrCreate", Json{{"password", "correct horse"}});
+    l.ui.confirmAnswers = {true};
+    l.ui.fileBytes = {kLetter};
+    bool done = false;
+    l.ui.whileReading = [&](int) {
+      if (!done) c.meanwhile(l);
+      done = true;
+    };
+    l.action("importFiles", Json{{"files", Json::array({fileMeta("notification.txt", "text/plain", kLetter.size())})}});
+    EXPECT_TRUE(done);
+    const AppState& s = l.app.state();
+    EXPECT_NE(s.lastError.find("Import interrompu"), std::string::npos) << s.lastError;
+    if (s.vault) {
+      for (const auto& d : s.vault->documents) EXPECT_NE(d.name, "notification.txt");
+    }
+    Vault stored = decryptVault("correct horse", *l.store.get(keys::kVault));
+    EXPECT_TRUE(stored.documents.empty());
+  }
 }
 
 TEST(ImportActions, TextReviewRewritesTheReading) {
