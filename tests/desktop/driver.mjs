@@ -28,9 +28,10 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export class DesktopWindow {
   static async launch({ dataDir } = {}) {
     const port = await freePort();
-    const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'pipe', 'pipe'] });
+    // Its own process group, so that closing ends the driver and the program it started
+    // even when the session could not be closed politely.
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
     let driverLog = '';
-    driver.stdout.on('data', (c) => { driverLog += c; });
     driver.stderr.on('data', (c) => { driverLog += c; });
     const w = new DesktopWindow(`http://127.0.0.1:${port}`, driver);
     w.dataDir = dataDir || mkdtempSync(join(tmpdir(), 'ombrivel-desktop-'));
@@ -57,6 +58,7 @@ export class DesktopWindow {
     if (process.env.OMBRIVEL_DESKTOP_DEBUG) console.error(method, path, JSON.stringify(body ?? '').slice(0, 120));
     const response = await fetch(this.base + path, {
       method, headers: { 'content-type': 'application/json' }, body: body ? JSON.stringify(body) : undefined,
+      signal: AbortSignal.timeout(120000),  // a stuck window fails the test instead of hanging it
     });
     const json = await response.json();
     if (!response.ok) {
@@ -193,8 +195,15 @@ export class DesktopWindow {
 
   async close() {
     try { if (this.session) await this.cmd('DELETE', ''); } catch { /* the window may be gone already */ }
-    this.driver.kill('SIGTERM');
-    await new Promise((r) => (this.driver.exitCode !== null ? r() : this.driver.once('exit', r)));
+    this.session = null;
+    const group = (signal) => { try { process.kill(-this.driver.pid, signal); } catch { /* already gone */ } };
+    // The program may outlive its session; a program left running would keep this
+    // test process alive through the output it inherited.
+    group('SIGTERM');
+    const exited = new Promise((r) => (this.driver.exitCode !== null || this.driver.signalCode !== null ? r() : this.driver.once('exit', r)));
+    await Promise.race([exited, sleep(5000)]);
+    group('SIGKILL');
+    this.driver.stderr.destroy();
     if (this.ownsData) rmSync(this.dataDir, { recursive: true, force: true });
   }
 }
