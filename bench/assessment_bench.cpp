@@ -11,7 +11,7 @@
 #include "analysis/assessment.h"
 #include "analysis/dossier_checks.h"
 #include "core/text/fold.h"
-#include "knowledge/action_plan.h"
+#include "analysis/action_plan.h"
 #include "knowledge/pack_guidance.h"
 #include "knowledge/search.h"
 
@@ -58,12 +58,12 @@ Vault vaultOf(std::size_t count, std::size_t units) {
     d.type = types[i % 4];
     d.organization = orgs[i % 5];
     d.addedAt = "2026-01-01T00:00:00.000Z";
-    d.urgency = i % 7 == 0 ? "attention" : "normal";
+    d.urgency = i % 7 == 0 ? Urgency::attention : Urgency::normal;
     d.notes = {"Document utile", "Vérifier la date et la lisibilité"};
     d.suggestedActions = {"Contrôler que les limitations fonctionnelles sont décrites clairement"};
     d.intents = intents[i % 4];
-    d.ocrStatus = i % 11 == 0 ? "partial" : "success";
-    d.readingQuality = "complete";
+    d.ocrStatus = i % 11 == 0 ? OcrStatus::partial : OcrStatus::success;
+    d.readingQuality = ReadingQuality::complete;
     d.ocrText = textOf(rng, units);
     v.documents.push_back(std::move(d));
   }

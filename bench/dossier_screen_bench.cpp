@@ -45,8 +45,8 @@ AppState stateWith(int documents, bool ownWords) {
     d.addedAt = "2026-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + "T09:00:00.000Z";
     d.intents = {i % 3 ? "REFUSAL_DECISION" : "MEDICAL_CERTIFICATE", "MDPH_CASE"};
     d.confidence = 0.8;
-    d.ocrStatus = "success";
-    d.readingQuality = "complete";
+    d.ocrStatus = OcrStatus::success;
+    d.readingQuality = ReadingQuality::complete;
     d.ocrText = letter(i, ownWords);
     d.extractedChars = 20000;
     v.documents.push_back(std::move(d));

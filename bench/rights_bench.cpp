@@ -11,6 +11,8 @@
 namespace {
 
 using ombrivel::DossierDocument;
+using ombrivel::OcrStatus;
+using ombrivel::ReadingQuality;
 
 // Letters mix decisions, figures, limitations and long passages without any aid, so
 // both the per-mention windows and the searches across label-free text are exercised.
@@ -33,8 +35,8 @@ DossierDocument makeDocument(int index) {
   d.organization = "MDPH";
   d.intents = {"MDPH_CASE", "REFUSAL_DECISION"};
   d.notes = {"Relire le motif"};
-  d.ocrStatus = "success";
-  d.readingQuality = "complete";
+  d.ocrStatus = OcrStatus::success;
+  d.readingQuality = ReadingQuality::complete;
   std::string text;
   for (int k = index; text.size() < 20000; ++k) text += kParagraphs[k % std::size(kParagraphs)];
   text.resize(20000);

@@ -15,7 +15,7 @@
 #include "app/ui_port.h"
 #include "app/view.h"
 #include "core/text/fold.h"
-#include "knowledge/rights_screen.h"
+#include "knowledge/pack_library_screen.h"
 #include "knowledge/search.h"
 #include "vault/settings_store.h"
 
@@ -35,6 +35,7 @@ class SilentUi : public UiPort {
   bool confirm(const std::string&) override { return false; }
   std::optional<std::string> prompt(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<Json> chooseFile(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> readFileBytes(int) override { return std::nullopt; }
 };
 
 struct BenchApp {

@@ -46,14 +46,14 @@ Vault bigVault() {
     d.addedAt = "2026-06-12T08:30:00.000Z";
     d.organization = "MDPH";
     d.detectedDate = "2026-05-02";
-    d.urgency = "attention";
+    d.urgency = Urgency::attention;
     d.notes = {"Délai de recours à vérifier"};
     d.suggestedActions = {"Relire la décision"};
     d.intents = {"MDPH_DECISION"};
     d.confidence = 0.82;
-    d.ocrStatus = "success";
+    d.ocrStatus = OcrStatus::success;
     d.ocrText = text;
-    d.readingQuality = "complete";
+    d.readingQuality = ReadingQuality::complete;
     d.extractedChars = 12000;
     d.pageCount = 3;
     d.needsReview = false;

@@ -114,12 +114,12 @@ std::vector<std::string> crossCheck(const std::vector<DossierDocument>& document
 }
 
 bool unreadDocument(const DossierDocument& d) {
-  return d.ocrStatus.value_or("") == "unsupported" || d.readingQuality.value_or("") == "metadata_only";
+  return d.ocrStatus == OcrStatus::unsupported || d.readingQuality == ReadingQuality::metadata_only;
 }
 
 bool partiallyRead(const DossierDocument& d) {
-  const std::string quality = d.readingQuality.value_or("");
-  return d.ocrStatus.value_or("") == "partial" || quality == "partial" || quality == "uncertain";
+  return d.ocrStatus == OcrStatus::partial || d.readingQuality == ReadingQuality::partial ||
+         d.readingQuality == ReadingQuality::uncertain;
 }
 
 bool richPhoneStory(const DossierDocument& d) {
@@ -185,27 +185,27 @@ std::vector<DossierAlert> documentAlerts(const std::vector<DossierDocument>& doc
                                          const std::vector<std::string>& missing, const std::string& status) {
   const AssessmentWording& w = assessmentWording();
   std::vector<DossierAlert> alerts;
-  for (const std::string& point : missing) alerts.push_back({"À vérifier", point, "warning"});
+  for (const std::string& point : missing) alerts.push_back({"À vérifier", point, AlertLevel::warning});
   for (const DossierDocument& d : documents) {
-    const bool urgent = d.urgency == "urgent";
+    const bool urgent = d.urgency == Urgency::urgent;
     for (const std::string& note : d.notes)
-      alerts.push_back({urgent ? "Urgent" : "Point de vigilance", note + " — " + d.name, urgent ? "danger" : "warning"});
+      alerts.push_back({urgent ? "Urgent" : "Point de vigilance", note + " — " + d.name, urgent ? AlertLevel::danger : AlertLevel::warning});
     for (const std::string& action : d.suggestedActions)
-      alerts.push_back({"Action proposée", action + " — " + d.name, "info"});
+      alerts.push_back({"Action proposée", action + " — " + d.name, AlertLevel::info});
     if (unreadDocument(d))
       alerts.push_back({w.unreadAlertTitle,
                         "Le document " + d.name +
                             " est classé prudemment, mais son contenu n'a pas encore été lu. Importer une image "
                             "lisible, convertir le PDF en texte ou coller un extrait avant de conclure.",
-                        "warning"});
+                        AlertLevel::warning});
     if (partiallyRead(d))
       alerts.push_back({w.partialAlertTitle,
                         "Le document " + d.name +
                             " contient un texte reconnu partiel ou incertain. Corriger le texte avant export si une "
                             "information importante manque.",
-                        "warning"});
+                        AlertLevel::warning});
   }
-  if (status == "green") alerts.push_back({w.reviewAlertTitle, w.reviewAlertMessage, "info"});
+  if (status == "green") alerts.push_back({w.reviewAlertTitle, w.reviewAlertMessage, AlertLevel::info});
   return alerts;
 }
 
@@ -221,7 +221,7 @@ DossierAssessment assessDossier(const std::vector<DossierDocument>& documents) {
     medical |= facts[i].medical;
     mdph |= facts[i].mdph;
     story |= facts[i].story;
-    urgent |= d.urgency == "urgent";
+    urgent |= d.urgency == Urgency::urgent;
     unread |= unreadDocument(d);
     partial |= partiallyRead(d);
     unresolved |= hasUnresolvedOrganization(d);
@@ -280,7 +280,7 @@ DossierAssessment assessDossier(const std::vector<DossierDocument>& documents) {
                   : a.status == "orange" ? w.explanationOrange
                                          : w.explanationRed;
   a.alerts = documentAlerts(documents, missing, a.status);
-  for (const std::string& c : contradictions) a.alerts.push_back({"Contradiction possible", c, "warning"});
+  for (const std::string& c : contradictions) a.alerts.push_back({"Contradiction possible", c, AlertLevel::warning});
   append(a.alerts, bonus.alerts);
   append(a.alerts, packs.alerts);
   a.strengths = std::move(strengths);
@@ -363,7 +363,7 @@ DossierScore dossierScoreFromJson(const Json& j) {
   s.missing = textList(j, "missing");
   s.strengths = textList(j, "strengths");
   for (const Json& item : jsonList(j, "alerts"))
-    if (item.is_object()) s.alerts.push_back(alertFromJson(item));
+    if (item.is_object()) s.alerts.push_back(fromJson<DossierAlert>(item));
   return s;
 }
 

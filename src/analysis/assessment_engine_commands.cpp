@@ -1,27 +1,14 @@
-// Engine functions of the dossier assessment, its checks, the pack guidance and the
-// action plan. The plan and readiness take the dossier score the screen already has;
-// when it is not given it is computed from the vault.
+// Engine functions of the dossier assessment, its checks and the action plan. The plan
+// and readiness take the dossier score the screen already has; when it is not given it
+// is computed from the vault.
+#include "analysis/action_plan.h"
 #include "analysis/assessment.h"
 #include "analysis/dossier_checks.h"
 #include "core/engine_registry.h"
-#include "knowledge/action_plan.h"
-#include "knowledge/pack_guidance.h"
 
 namespace ombrivel {
 
 namespace {
-
-std::vector<DossierDocument> documentsArg(const Json& a) {
-  const Json& documents = requireArg(a, "documents");
-  if (!documents.is_array()) throw EngineInputError("argument liste attendu : documents");
-  return documentsFromJson(documents);
-}
-
-Vault vaultArg(const Json& a) {
-  const Json& vault = requireArg(a, "vault");
-  if (!vault.is_object()) throw EngineInputError("argument objet attendu : vault");
-  return vaultFromJson(vault);
-}
 
 DossierScore scoreArg(const Json& a, const Vault& vault) {
   auto it = a.find("score");
@@ -33,7 +20,6 @@ DossierScore scoreArg(const Json& a, const Vault& vault) {
 }  // namespace
 
 void registerAssessmentEngines(EngineRegistry& r) {
-  r.add("packsForDossier", [](const Json& a) { return toJson(packsForDossier(documentsArg(a))); });
   r.add("assessDossier", [](const Json& a) { return toJson(assessDossier(documentsArg(a))); });
   r.add("dossierScore", [](const Json& a) { return toJson(dossierScore(vaultArg(a))); });
   r.add("scoreExplanationLines", [](const Json& a) {

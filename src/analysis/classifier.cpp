@@ -21,10 +21,10 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& from) 
   to.insert(to.end(), from.begin(), from.end());
 }
 
-// "urgent" always wins; "attention" only raises a normal document.
-void raiseUrgency(std::string& current, const std::string& rule) {
-  if (rule == "urgent") current = "urgent";
-  else if (rule == "attention" && current == "normal") current = "attention";
+// Urgent always wins; attention only raises a normal document.
+void raiseUrgency(Urgency& current, Urgency rule) {
+  if (rule == Urgency::urgent) current = Urgency::urgent;
+  else if (rule == Urgency::attention && current == Urgency::normal) current = Urgency::attention;
 }
 
 // The table's phrases folded once: classification runs on every import and paste.
@@ -63,7 +63,7 @@ Classification classifyDocument(const ClassifierInput& input) {
   if (input.mimeType.find("image") != std::string::npos) c.type = "Image / scan";
   else if (input.mimeType.find("pdf") != std::string::npos || endsWith(foldedName, ".pdf")) c.type = "PDF";
   else c.type = "Document";
-  c.urgency = "normal";
+  c.urgency = Urgency::normal;
   double confidence = 0.28;
 
   const std::vector<ClassifierRule>& rules = classifierRules();
@@ -93,7 +93,7 @@ Classification classifyDocument(const ClassifierInput& input) {
     c.notes.push_back("Organisme non détecté automatiquement");
     c.suggestedActions.push_back("Ouvrir le document pour identifier l'organisme avant classement définitif");
   }
-  if (c.urgency != "normal") c.notes.push_back("Action à vérifier rapidement");
+  if (c.urgency != Urgency::normal) c.notes.push_back("Action à vérifier rapidement");
   if (hasIntent(c.intents, "INVALIDITY_CPAM") && hasIntent(c.intents, "INSURANCE_CLAIM")) {
     c.organization = "CPAM / assurance à vérifier";
     c.notes.push_back("Le document peut concerner la CPAM ou une assurance : ne pas conclure trop vite");
@@ -113,7 +113,7 @@ Json toJson(const Classification& c) {
   Json j = Json::object();
   j["type"] = c.type;
   j["organization"] = c.organization;
-  j["urgency"] = c.urgency;
+  j["urgency"] = toText(c.urgency);
   j["intents"] = c.intents;
   j["notes"] = c.notes;
   j["suggestedActions"] = c.suggestedActions;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/records.h"
 
 namespace ombrivel {
 
@@ -22,21 +23,21 @@ struct ClassifierInput {
 struct Classification {
   std::string type;
   std::string organization;  // "À vérifier" when no body was found
-  std::string urgency;       // normal | attention | urgent
+  Urgency urgency = Urgency::normal;
   std::vector<std::string> intents;  // never empty
   std::vector<std::string> notes;
   std::vector<std::string> suggestedActions;
   double confidence = 0;     // 0.28..0.95, two decimals
 };
 
-// One row of the classifier rule table. Empty organization/urgency leave the current
-// values unchanged; boost 0.12 when a row gives none.
+// One row of the classifier rule table. An empty organization and a normal urgency
+// leave the current values unchanged; boost 0.12 when a row gives none.
 struct ClassifierRule {
   std::string id;
   std::vector<std::string> labels;
   std::string organization;
   std::string type;
-  std::string urgency;
+  Urgency urgency = Urgency::normal;
   std::vector<std::string> intents;
   std::vector<std::string> notes;
   std::vector<std::string> suggestedActions;

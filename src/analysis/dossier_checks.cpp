@@ -85,8 +85,8 @@ bool isMdphPiece(const DossierDocument& d) { return mdphIn(d, checkText(d)); }
 bool isLifeStoryPiece(const DossierDocument& d) { return storyIn(d, checkText(d)); }
 
 bool isDocumentToReview(const DossierDocument& d) {
-  const std::string status = d.ocrStatus.value_or("");
-  return d.needsReview.value_or(false) || status == "unsupported" || status == "failed" || status == "partial";
+  return d.needsReview.value_or(false) || d.ocrStatus == OcrStatus::unsupported || d.ocrStatus == OcrStatus::failed ||
+         d.ocrStatus == OcrStatus::partial;
 }
 
 std::vector<DossierCheck> dossierChecks(const Vault& vault) {
@@ -101,34 +101,34 @@ std::vector<DossierCheck> dossierChecks(const Vault& vault) {
     proof |= foldText(d.name + ' ' + d.type + ' ' + joined(d.intents)).find("preuve") != std::string::npos;
     insurance |= d.hasIntent("INSURANCE_CLAIM");
     invalidity |= d.hasIntent("INVALIDITY_CPAM");
-    unreadImportant |= d.needsReview.value_or(false) && (d.urgency != "normal" || d.organization != "À vérifier");
+    unreadImportant |= d.needsReview.value_or(false) && (d.urgency != Urgency::normal || d.organization != "À vérifier");
   }
   std::vector<DossierCheck> checks;
   if (mdph && medical)
     checks.push_back({"MDPH + certificat repérés",
                       "Certificat repéré : vérifier sa date, sa précision fonctionnelle et sa cohérence avec le récit "
                       "du quotidien.",
-                      "info"});
+                      AlertLevel::info});
   else if (mdph)
     checks.push_back({"MDPH sans certificat clair",
                       "Le dossier mentionne la MDPH, mais aucun certificat médical n'est clairement repéré dans les "
                       "pièces importées.",
-                      "warning"});
+                      AlertLevel::warning});
   if (mdph && !story)
     checks.push_back({"Projet de vie absent ou peu visible",
-                      "Ajouter un récit simple du quotidien peut rendre le dossier plus compréhensible.", "warning"});
+                      "Ajouter un récit simple du quotidien peut rendre le dossier plus compréhensible.", AlertLevel::warning});
   if (missingRequest && !proof)
     checks.push_back({"Demande de pièces sans preuve d'envoi",
-                      "Si des pièces ont déjà été envoyées, ajouter une preuve de dépôt ou d'envoi.", "warning"});
+                      "Si des pièces ont déjà été envoyées, ajouter une preuve de dépôt ou d'envoi.", AlertLevel::warning});
   if (insurance && invalidity)
     checks.push_back({"CPAM et assurance à ne pas confondre",
                       "Les deux parcours peuvent se répondre, mais les organismes et pièces ne sont pas identiques.",
-                      "warning"});
+                      AlertLevel::warning});
   if (unreadImportant)
     checks.push_back({"Lecture incomplète d'un document important",
                       "Un document utile au dossier n'a pas été lu complètement. Relire ou compléter le texte avant "
                       "export.",
-                      "danger"});
+                      AlertLevel::danger});
   return checks;
 }
 
@@ -152,7 +152,7 @@ std::vector<DossierCheck> walkingPerimeterChecks(const Vault& vault) {
       checks.push_back({"Périmètre de marche incohérent",
                         docs[c].name + " : environ " + std::to_string(*meters[c]) + " m. " + docs[s].name +
                             " : environ " + std::to_string(*meters[s]) + " m. À relire avant export.",
-                        "warning"});
+                        AlertLevel::warning});
     }
   }
   return checks;
@@ -291,7 +291,7 @@ Json toJson(const DossierCheck& c) {
   Json j = Json::object();
   j["title"] = c.title;
   j["detail"] = c.detail;
-  j["level"] = c.level;
+  j["level"] = toText(c.level);
   return j;
 }
 

@@ -20,7 +20,7 @@ namespace ombrivel {
 struct DossierCheck {
   std::string title;
   std::string detail;
-  std::string level;  // info | warning | danger
+  AlertLevel level = AlertLevel::info;
 };
 
 bool isMedicalPiece(const DossierDocument& d);

@@ -14,7 +14,7 @@
 #include "app/screens.h"
 #include "core/clock.h"
 #include "core/text/ocr_repair.h"
-#include "knowledge/action_plan.h"
+#include "analysis/action_plan.h"
 #include "mobile/mobile_readers.h"
 #include "rights/pre_evaluation.h"
 
@@ -300,7 +300,7 @@ void contradictionsAndVersions(Html& h, const Vault& vault) {
     std::vector<std::string> lines;
     for (const auto& e : g.docs) lines.push_back(versionLine(e));
     h.raw(miniList(lines));
-    for (const auto& change : versionChanges(g)) h.raw(alertItem("À relire", change, "warning"));
+    for (const auto& change : versionChanges(g)) h.raw(alertItem("À relire", change, AlertLevel::warning));
     h.close("div");
   }
   h.close("section");

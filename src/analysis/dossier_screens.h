@@ -24,6 +24,9 @@ Html drawTimelineScreen(const View& v);
 Html miniList(const std::vector<std::string>& items);
 // A bold title over its detail, styled by level (info, warning, danger, ok).
 Html alertItem(const std::string& title, const std::string& detail, const std::string& level);
+inline Html alertItem(const std::string& title, const std::string& detail, AlertLevel level) {
+  return alertItem(title, detail, toString(level));
+}
 // "dd/mm/yyyy" and "dd/mm/yyyy hh:mm:ss" in local time; a text that is not a date is
 // shown as it is rather than hidden.
 std::string frenchShortDate(const std::string& isoDate);

@@ -29,7 +29,7 @@ void registerAnalysisEngines(EngineRegistry& r) {
     if (!docs.is_array()) throw EngineInputError("liste de documents attendue : documents");
     for (const Json& d : docs)
       if (!d.is_object()) throw EngineInputError("chaque document doit être un objet : documents");
-    return toJson(guidanceBonus(documentsFromJson(docs)));
+    return toJson(guidanceBonus(listFromJson<DossierDocument>(docs)));
   });
 }
 

@@ -104,7 +104,7 @@ GuidanceBonus guidanceBonus(const std::vector<DossierDocument>& documents) {
     std::string text = d.name + " " + d.organization + " " + joinWithBlanks(d.intents);
     for (GuidanceRuleMatch& m : matchGuidanceRules(text)) matches.push_back(std::move(m));
     if (foldTextDashes(d.organization).find("verifier") != std::string::npos) organizationUnresolved = true;
-    if (d.urgency == "urgent") urgentDocument = true;
+    if (d.urgency == Urgency::urgent) urgentDocument = true;
   }
 
   std::set<int> packs;
@@ -140,7 +140,7 @@ GuidanceBonus guidanceBonus(const std::vector<DossierDocument>& documents) {
   std::set<std::pair<std::string, std::string>> seenAlerts;
   for (const GuidanceRuleMatch& m : matches) {
     for (const std::string& g : m.guardrails) {
-      DossierAlert alert{"Garde-fou métier", g + " — " + m.packTitle, m.packId == 11 ? "warning" : "info"};
+      DossierAlert alert{"Garde-fou métier", g + " — " + m.packTitle, m.packId == 11 ? AlertLevel::warning : AlertLevel::info};
       if (seenAlerts.insert({alert.title, alert.message}).second) bonus.alerts.push_back(alert);
     }
   }
@@ -165,7 +165,7 @@ Json toJson(const GuidanceRuleMatch& m) {
   j["packTitle"] = m.packTitle;
   j["ruleId"] = m.ruleId;
   j["label"] = m.label;
-  j["urgency"] = m.urgency;
+  j["urgency"] = toText(m.urgency);
   j["intents"] = m.intents;
   j["notes"] = m.notes;
   j["suggestedActions"] = m.suggestedActions;

@@ -25,7 +25,7 @@ struct GuidanceRule {
   std::vector<std::string> suggestedActions;   // advice, then "Question à poser : " + each question
   std::vector<std::string> guardrails;
   double confidenceBoost = 0;
-  std::string urgency = "normal";              // normal | attention
+  Urgency urgency = Urgency::normal;
 };
 
 struct GuidancePack {
@@ -43,7 +43,7 @@ struct GuidanceRuleMatch {
   std::string packTitle;
   std::string ruleId;
   std::string label;
-  std::string urgency;
+  Urgency urgency = Urgency::normal;
   std::vector<std::string> intents;
   std::vector<std::string> notes;
   std::vector<std::string> suggestedActions;

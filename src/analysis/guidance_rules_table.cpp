@@ -5,7 +5,7 @@ namespace ombrivel {
 const std::vector<GuidancePackRow>& guidancePackRows() {
   static const std::vector<GuidancePackRow> kPacks = {
       {30, "Dossier complet : méthode globale", {4, 5}, {
-        {"ADMIN_METHOD_GLOBAL", "Perte de repères administrative globale", "normal", 0.14,
+        {"ADMIN_METHOD_GLOBAL", "Perte de repères administrative globale", Urgency::normal, 0.14,
           // phrases (the label is added as the last phrase)
           {"je suis perdu",
            "je comprends rien aux papiers",
@@ -26,7 +26,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
           {"Ne pas lister toutes les aides possibles sans contexte",
            "Ne pas promettre de droit",
            "Rester rassurant et progressif"}},
-        {"ORGANISM_IDENTIFICATION", "Identifier le bon organisme", "normal", 0.14,
+        {"ORGANISM_IDENTIFICATION", "Identifier le bon organisme", Urgency::normal, 0.14,
           // phrases (the label is added as the last phrase)
           {"je sais pas si c'est la caf ou la cpam",
            "je ne reconnais pas l'organisme",
@@ -43,7 +43,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
            "Avez-vous une référence de dossier visible ?"},
           {"Ne pas confondre CAF, CPAM, MDPH, retraite, impôts ou assurance",
            "Demander clarification si doute"}},
-        {"DOCUMENT_CLASSIFICATION", "Classer les documents et preuves", "normal", 0.14,
+        {"DOCUMENT_CLASSIFICATION", "Classer les documents et preuves", Urgency::normal, 0.14,
           // phrases (the label is added as the last phrase)
           {"je ne retrouve plus mes papiers",
            "ils me redemandent le même document",
@@ -60,7 +60,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
            "À quel organisme ce document appartient-il ?"},
           {"Ne pas considérer un document classé comme transmis",
            "Ne pas accuser l'organisme sans preuve"}},
-        {"NEXT_ACTION_PRIORITIZATION", "Prioriser l'action suivante", "normal", 0.14,
+        {"NEXT_ACTION_PRIORITIZATION", "Prioriser l'action suivante", Urgency::normal, 0.14,
           // phrases (the label is added as the last phrase)
           {"je ne sais pas quoi faire en premier",
            "c'est quoi le plus urgent",
@@ -78,7 +78,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
            "Quelle pièce ou réponse est demandée ?"},
           {"Ne pas qualifier d'urgence sans date ou conséquence claire",
            "Ne pas dramatiser"}},
-        {"PROOF_OF_SUBMISSION", "Preuve d'envoi ou de dépôt", "normal", 0.14,
+        {"PROOF_OF_SUBMISSION", "Preuve d'envoi ou de dépôt", Urgency::normal, 0.14,
           // phrases (the label is added as the last phrase)
           {"j'ai déjà envoyé",
            "ils disent qu'ils n'ont rien reçu",
@@ -100,7 +100,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
            "Ne pas écrire une relance agressive"}},
       }},
       {31, "Comprendre un courrier administratif difficile", {2, 3}, {
-        {"ADMIN_LETTER_UNDERSTANDING", "Compréhension d'un courrier administratif", "normal", 0.12,
+        {"ADMIN_LETTER_UNDERSTANDING", "Compréhension d'un courrier administratif", Urgency::normal, 0.12,
           // phrases (the label is added as the last phrase)
           {"je comprends rien à ce courrier",
            "je ne sais pas ce qu'on me demande",
@@ -118,7 +118,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
           {"Ne pas inventer l'organisme",
            "Ne pas donner de conseil juridique ferme",
            "Ne pas stocker le contenu sans nécessité"}},
-        {"LETTER_DEADLINE_RISK", "Date limite ou risque indiqué dans un courrier", "attention", 0.12,
+        {"LETTER_DEADLINE_RISK", "Date limite ou risque indiqué dans un courrier", Urgency::attention, 0.12,
           // phrases (the label is added as the last phrase)
           {"j'ai une date limite",
            "ils disent que mes droits peuvent être suspendus",
@@ -137,7 +137,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
           {"Ne pas qualifier l'urgence sans date ou conséquence",
            "Ne pas dramatiser",
            "Encourager une preuve écrite"}},
-        {"REQUESTED_DOCUMENT_CLARIFICATION", "Clarification d'une pièce demandée", "normal", 0.12,
+        {"REQUESTED_DOCUMENT_CLARIFICATION", "Clarification d'une pièce demandée", Urgency::normal, 0.12,
           // phrases (the label is added as the last phrase)
           {"ils me demandent un papier",
            "je ne sais pas quelle pièce envoyer",
@@ -156,7 +156,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
           {"Limiter les données sensibles",
            "Ne pas recommander l'envoi massif de documents médicaux",
            "Demander précision si ambigu"}},
-        {"ORGANISM_CONFUSION_LETTER", "Confusion entre organismes sur un courrier", "normal", 0.12,
+        {"ORGANISM_CONFUSION_LETTER", "Confusion entre organismes sur un courrier", Urgency::normal, 0.12,
           // phrases (the label is added as the last phrase)
           {"je ne sais pas si c'est la caf ou la cpam",
            "je mélange les organismes",
@@ -176,7 +176,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
            "Ne pas conclure sans indice"}},
       }},
       {10, "Dossier MDPH solide", {5, 5}, {
-        {"MDPH_DOSSIER_PREPARATION", "Préparation dossier MDPH", "normal", 0.12,
+        {"MDPH_DOSSIER_PREPARATION", "Préparation dossier MDPH", Urgency::normal, 0.12,
           // phrases (the label is added as the last phrase)
           {"je dois faire un dossier mdph",
            "je ne sais pas quoi mettre dans mon dossier mdph",
@@ -196,7 +196,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
           {"Ne pas promettre AAH/PCH/CMI/RQTH",
            "Ne pas estimer un taux",
            "Rappeler compétence MDPH"}},
-        {"MDPH_INCOMPLETE_FILE", "Dossier MDPH incomplet ou fragile", "attention", 0.12,
+        {"MDPH_INCOMPLETE_FILE", "Dossier MDPH incomplet ou fragile", Urgency::attention, 0.12,
           // phrases (the label is added as the last phrase)
           {"mon dossier mdph est incomplet",
            "il manque des pièces",
@@ -217,7 +217,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
           {"Ne pas dire que le dossier sera refusé",
            "Ne pas dramatiser",
            "Vérifier avant conclusion"}},
-        {"LIFE_PROJECT_MDPH_DRAFT", "Projet de vie MDPH à rédiger", "normal", 0.12,
+        {"LIFE_PROJECT_MDPH_DRAFT", "Projet de vie MDPH à rédiger", Urgency::normal, 0.12,
           // phrases (the label is added as the last phrase)
           {"je ne sais pas quoi écrire dans mon projet de vie",
            "aide moi à écrire mon projet de vie",
@@ -237,7 +237,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
            "Garder un ton personnel"}},
       }},
       {11, "Certificat médical MDPH", {3, 4}, {
-        {"MDPH_MEDICAL_CERTIFICATE_PREP", "Préparer certificat médical MDPH", "normal", 0.1,
+        {"MDPH_MEDICAL_CERTIFICATE_PREP", "Préparer certificat médical MDPH", Urgency::normal, 0.1,
           // phrases (the label is added as the last phrase)
           {"je dois faire remplir le certificat mdph",
            "comment préparer mon rendez vous médecin",
@@ -256,7 +256,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
           {"Ne pas remplir à la place du médecin",
            "Ne pas diagnostiquer",
            "Ne pas promettre de décision MDPH"}},
-        {"MDPH_CERTIFICATE_TOO_EMPTY", "Certificat médical MDPH trop vague", "attention", 0.1,
+        {"MDPH_CERTIFICATE_TOO_EMPTY", "Certificat médical MDPH trop vague", Urgency::attention, 0.1,
           // phrases (the label is added as the last phrase)
           {"mon médecin n'a presque rien écrit",
            "le certificat est vide",
@@ -275,7 +275,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
           {"Ne pas accuser le médecin",
            "Ne pas affirmer que le dossier sera refusé",
            "Ne pas modifier un certificat signé"}},
-        {"PATIENT_MEDICAL_SUMMARY", "Synthèse patient pour médecin", "normal", 0.1,
+        {"PATIENT_MEDICAL_SUMMARY", "Synthèse patient pour médecin", Urgency::normal, 0.1,
           // phrases (the label is added as the last phrase)
           {"je veux préparer une synthèse pour mon médecin",
            "aide moi à résumer mes difficultés",
@@ -296,7 +296,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
            "Laisser validation médicale au médecin"}},
       }},
       {85, "Projet de vie MDPH", {4, 6}, {
-        {"LIFE_PROJECT_MDPH_GUIDED_DRAFT", "Projet de vie MDPH guidé", "normal", 0.12,
+        {"LIFE_PROJECT_MDPH_GUIDED_DRAFT", "Projet de vie MDPH guidé", Urgency::normal, 0.12,
           // phrases (the label is added as the last phrase)
           {"je ne sais pas quoi écrire dans mon projet de vie",
            "aide moi pour mon projet de vie mdph",
@@ -314,7 +314,7 @@ const std::vector<GuidancePackRow>& guidancePackRows() {
           {"Ne pas inventer de vécu",
            "Ne pas promettre d'aide",
            "Garder un ton personnel"}},
-        {"LIFE_PROJECT_EMPTY_OR_TOO_SHORT", "Projet de vie vide ou trop court", "normal", 0.12,
+        {"LIFE_PROJECT_EMPTY_OR_TOO_SHORT", "Projet de vie vide ou trop court", Urgency::normal, 0.12,
           // phrases (the label is added as the last phrase)
           {"mon projet de vie est vide",
            "j'ai juste mis une phrase",

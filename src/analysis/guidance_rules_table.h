@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/records.h"
+
 namespace ombrivel {
 
 struct GuidanceRuleRow {
   std::string id;
   std::string label;
-  std::string urgency;
+  Urgency urgency;
   double confidenceBoost;
   std::vector<std::string> phrases;  // without the label, which always comes last
   std::string advice;

@@ -124,7 +124,7 @@ DocumentExplanation kindExplanation(LetterKind kind, const DossierDocument& d, c
     if (has(full, a.words) != a.whenAbsent) e.why.push_back(a.text);
 
   if (kind == LetterKind::kAdministrative) {
-    e.level = d.urgency == "urgent" ? "urgent" : d.urgency == "attention" ? "warning" : "info";
+    e.level = d.urgency == Urgency::urgent ? "urgent" : d.urgency == Urgency::attention ? "warning" : "info";
     e.why = {"Type détecté : " + (d.type.empty() ? std::string("document à classer") : d.type) + ".",
              "Organisme détecté : " + (d.organization.empty() ? std::string("à vérifier") : d.organization) + "."};
   }
@@ -167,8 +167,8 @@ void attachReading(DocumentExplanation& e, const DossierDocument& d) {
   if (excerpt.empty()) return;
   std::string repaired = repairOcrText(excerpt);
   bool changed = foldText(excerpt) != foldText(repaired);
-  bool doubtful = changed || looksOcrDamaged(excerpt) || d.ocrStatus == "partial" ||
-                  d.readingQuality == "partial" || d.readingQuality == "uncertain";
+  bool doubtful = changed || looksOcrDamaged(excerpt) || d.ocrStatus == OcrStatus::partial ||
+                  d.readingQuality == ReadingQuality::partial || d.readingQuality == ReadingQuality::uncertain;
   e.sourceExcerpt = excerpt;
   if (!doubtful) return;
   e.normalizedReading = repaired;

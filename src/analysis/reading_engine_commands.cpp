@@ -18,7 +18,7 @@ void registerReadingEngines(EngineRegistry& r) {
         throw EngineInputError("argument nombre entier positif attendu : count");
       count = static_cast<int>(c.get<double>());
     }
-    return toJson(explainDocuments(documentsFromJson(documents), count));
+    return toJson(explainDocuments(listFromJson<DossierDocument>(documents), count));
   });
 }
 

@@ -6,7 +6,7 @@
 #include "analysis/dossier_checks.h"
 #include "analysis/dossier_screens.h"
 #include "core/text/ocr_repair.h"
-#include "knowledge/action_plan.h"
+#include "analysis/action_plan.h"
 
 namespace ombrivel {
 namespace {
@@ -33,7 +33,7 @@ void listOrEmpty(Html& h, const std::vector<std::string>& items, const std::stri
 int documentsReadCompletely(const Vault& vault) {
   int n = 0;
   for (const auto& d : vault.documents)
-    if (d.ocrStatus.value_or("") == "success" && d.readingQuality.value_or("") == "complete") ++n;
+    if (d.ocrStatus == OcrStatus::success && d.readingQuality == ReadingQuality::complete) ++n;
   return n;
 }
 

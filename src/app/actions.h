@@ -14,7 +14,7 @@ void registerDemoActions(ActionTable& table);
 
 // Sets the role everywhere it lives (setting, open vault, splash); neither saves nor
 // redraws.
-void setRole(App& app, const std::string& role);
+void setRole(App& app, Role role);
 
 // Queues a file for the person to keep (download or save dialog).
 struct Download;

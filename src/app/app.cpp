@@ -53,8 +53,8 @@ void App::start() {
   AppState fresh;
   auto role = readSetting(keys::kRole);
   fresh.roleStored = role.has_value();
-  fresh.role = role && *role == "pro" ? "pro" : "home";
-  fresh.showProSplash = fresh.role == "pro";
+  fresh.role = role && *role == "pro" ? Role::pro : Role::home;
+  fresh.showProSplash = fresh.role == Role::pro;
   if (auto name = readSetting(keys::kPractitionerName); name && !name->empty()) fresh.proPractitionerName = *name;
   fresh.proWelcomeSound = readSetting(keys::kWelcomeSound).value_or("") == "enabled";
   if (auto log = readSetting(keys::kNavDebug)) {
@@ -184,7 +184,7 @@ void App::render() {
   if (!state_.hasVault()) {
     if (isPublicSection(state_.activeSection)) resolved = state_.activeSection;
     else if (!state_.lockedSection.empty()) resolved = state_.lockedSection;
-    else resolved = state_.role == "pro" ? "locked-pro-home" : "locked-home";
+    else resolved = state_.role == Role::pro ? "locked-pro-home" : "locked-home";
   } else {
     resolved = state_.activeSection;
   }
@@ -194,14 +194,14 @@ void App::render() {
   addEffect(Json{{"type", "classes"},
                  {"highContrast", state_.highContrast},
                  {"cognitive", state_.cognitiveMode},
-                 {"role", state_.role}});
+                 {"role", toText(state_.role)}});
   // Splash: one 1.9 s timer at a time; the chime plays with it.
-  if (state_.role == "pro" && state_.showProSplash && !state_.splashTimerPending) {
+  if (state_.role == Role::pro && state_.showProSplash && !state_.splashTimerPending) {
     state_.splashTimerPending = true;
     if (state_.proWelcomeSound) addEffect(Json{{"type", "chime"}});
     addEffect(Json{{"type", "timer"}, {"id", "splash"}, {"ms", 1900}});
   }
-  if (state_.role == "pro") addEffect(Json{{"type", "animateNumbers"}});
+  if (state_.role == Role::pro) addEffect(Json{{"type", "animateNumbers"}});
 }
 
 bool App::saveVault() {

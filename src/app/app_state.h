@@ -11,7 +11,7 @@
 namespace ombrivel {
 
 struct AppState {
-  std::string role = "home";          // home | pro
+  Role role = Role::home;
   std::string vaultState = "locked";  // locked | unlocked
   bool demoMode = false;
   bool presentationMode = false;

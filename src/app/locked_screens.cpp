@@ -15,17 +15,17 @@ Html drawRoleChoice(const View& v) {
        "proche, et un espace professionnel pour les cabinets, associations et accompagnants.");
   h.open("div", {{"class", "grid two"}});
   struct Card {
-    const char* role;
+    Role role;
     const char* title;
     const char* text;
-  } cards[] = {{"home", "Particulier", "Particulier, aidant, dossier personnel"},
-               {"pro", "Pro", "Professionnel, association, cabinet"}};
+  } cards[] = {{Role::home, "Particulier", "Particulier, aidant, dossier personnel"},
+               {Role::pro, "Pro", "Professionnel, association, cabinet"}};
   for (const auto& c : cards) {
     bool active = v.state.role == c.role;
     h.open("button", {{"type", "button"},
                       {"class", active ? "role-card active" : "role-card"},
                       {"data-action", "chooseRole"},
-                      {"data-arg-role", c.role},
+                      {"data-arg-role", toString(c.role)},
                       {"aria-pressed", active ? "true" : "false"}});
     h.el("strong", c.title).el("span", c.text);
     h.close("button");

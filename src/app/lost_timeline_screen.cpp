@@ -16,17 +16,17 @@ constexpr std::size_t kTimelineShown = 30;
 struct TimelineLine {
   std::string label;
   std::string date;
-  std::string level;
+  AlertLevel level;
 };
 
 // The timeline marks what the reading itself flagged (`needsReview`), not the wider
 // "to review" set of the dossier checks.
 bool needsReview(const DossierDocument& d) { return d.needsReview.value_or(false); }
 
-std::string documentLevel(const DossierDocument& d) {
-  if (d.urgency == "urgent") return "danger";
-  if (needsReview(d) || d.urgency == "attention") return "warning";
-  return "info";
+AlertLevel documentLevel(const DossierDocument& d) {
+  if (d.urgency == Urgency::urgent) return AlertLevel::danger;
+  if (needsReview(d) || d.urgency == Urgency::attention) return AlertLevel::warning;
+  return AlertLevel::info;
 }
 
 std::vector<TimelineLine> timelineLines(const Vault& vault) {
@@ -35,7 +35,7 @@ std::vector<TimelineLine> timelineLines(const Vault& vault) {
     if (group.docs.empty()) continue;
     // Entries are oldest first: the group is dated by its newest version.
     const std::string& newest = group.docs.back().date;
-    for (const auto& note : versionChanges(group)) lines.push_back({group.label + " : " + note, newest, "warning"});
+    for (const auto& note : versionChanges(group)) lines.push_back({group.label + " : " + note, newest, AlertLevel::warning});
   }
   const std::string checkedAt = nowIso();
   for (const auto& c : dossierChecks(vault)) lines.push_back({c.title + " : " + c.detail, checkedAt, c.level});
@@ -99,7 +99,7 @@ Html drawTimelineScreen(const View& v) {
   if (!keyed.empty()) {
     h.open("ol", {{"class", "timeline"}});
     for (const auto& k : keyed) {
-      h.open("li", {{"class", "alert-item level-" + k.line->level}});
+      h.open("li", {{"class", "alert-item level-" + toString(k.line->level)}});
       h.el("strong", k.line->label);
       h.el("p", frenchDateTime(k.line->date), {{"class", "note"}});
       h.close("li");

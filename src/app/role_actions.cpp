@@ -6,10 +6,10 @@
 namespace ombrivel {
 namespace {
 
-void applyRole(App& app, const std::string& role, const char* proAction, const char* homeAction) {
+void applyRole(App& app, Role role, const char* proAction, const char* homeAction) {
   setRole(app, role);
   app.state().activeSection = "home";
-  app.state().lastAction = app.state().role == "pro" ? proAction : homeAction;
+  app.state().lastAction = app.state().role == Role::pro ? proAction : homeAction;
   app.saveVault();
   app.render();
 }
@@ -24,20 +24,23 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-void setRole(App& app, const std::string& role) {
+void setRole(App& app, Role role) {
   AppState& s = app.state();
-  s.role = role == "pro" ? "pro" : "home";
-  if (app.writeSetting(keys::kRole, s.role)) s.roleStored = true;
+  s.role = role;
+  if (app.writeSetting(keys::kRole, toString(s.role))) s.roleStored = true;
   if (s.vault) s.vault->role = s.role;
-  s.showProSplash = s.role == "pro";
+  s.showProSplash = s.role == Role::pro;
 }
 
 void registerRoleActions(ActionTable& t) {
   t["chooseRole"] = [](App& app, const Json& a) {
-    applyRole(app, jsonText(a, "role"), "Profil Pro sélectionné", "Profil particulier sélectionné");
+    // Anything but "pro" chooses the home profile.
+    applyRole(app, jsonText(a, "role") == "pro" ? Role::pro : Role::home, "Profil Pro sélectionné",
+              "Profil particulier sélectionné");
   };
   t["switchRole"] = [](App& app, const Json&) {
-    applyRole(app, app.state().role == "pro" ? "home" : "pro", "Profil Pro activé", "Profil particulier activé");
+    applyRole(app, app.state().role == Role::pro ? Role::home : Role::pro, "Profil Pro activé",
+              "Profil particulier activé");
   };
   t["toggleContrast"] = [](App& app, const Json&) {
     app.state().highContrast = !app.state().highContrast;

@@ -3,11 +3,11 @@
 
 #include "analysis/dossier_screens.h"
 #include "app/screens.h"
-#include "app/demo.h"
+#include "demo/demo_mode.h"
 #include "app/guidance_screens.h"
 #include "app/sections.h"
 #include "core/version.h"
-#include "knowledge/rights_screen.h"
+#include "knowledge/pack_library_screen.h"
 #include "rights/decision_screen.h"
 
 namespace ombrivel {

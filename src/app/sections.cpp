@@ -22,8 +22,8 @@ bool isKnownSection(const std::string& s) {
   return kAll.count(normalizeSection(s)) > 0;
 }
 
-std::vector<NavItem> navigationItems(const std::string& role) {
-  if (role == "pro")
+std::vector<NavItem> navigationItems(Role role) {
+  if (role == Role::pro)
     return {{"home", "Accueil"},
             {"dossier", "Dossiers"},
             {"alerts", "Analyse IA"},
@@ -41,7 +41,7 @@ std::vector<NavItem> navigationItems(const std::string& role) {
           {"export", "Exporter"}};
 }
 
-std::string helpLabel(const std::string& role) { return role == "pro" ? "Paramètres Pro" : "Aide / Paramètres"; }
+std::string helpLabel(Role role) { return role == Role::pro ? "Paramètres Pro" : "Aide / Paramètres"; }
 
 std::string sectionIcon(const std::string& section) {
   // 24×24 line drawings, stroke in the current text colour; decorative only.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/records.h"
+
 namespace ombrivel {
 
 // `reference` is another name for `rights`.
@@ -16,8 +18,8 @@ struct NavItem {
   std::string label;
 };
 // The labelled sections of a role, in navigation order (the help button comes apart).
-std::vector<NavItem> navigationItems(const std::string& role);
-std::string helpLabel(const std::string& role);
+std::vector<NavItem> navigationItems(Role role);
+std::string helpLabel(Role role);
 
 // Inline SVG line icon for a section; the house when the section has none.
 std::string sectionIcon(const std::string& section);

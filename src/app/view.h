@@ -13,7 +13,7 @@ struct DossierScore;
 struct View {
   const AppState& state;
   bool storedVault = false;
-  bool pro() const { return state.role == "pro"; }
+  bool pro() const { return state.role == Role::pro; }
   // The open dossier's assessment, computed on first use and kept for the rest of the
   // drawing, so the home cards and the screen below them share one computation.
   const DossierScore& score() const;

@@ -25,24 +25,18 @@ std::optional<std::string> decompress(const EmbeddedFile& f) {
   return out;
 }
 
-std::optional<std::string> find(const EmbeddedFile* files, std::size_t count, const std::string& path) {
+}  // namespace
+
+std::optional<std::string> readEmbeddedFile(const EmbeddedFile* files, std::size_t count, const std::string& path) {
   for (std::size_t i = 0; i < count; ++i)
     if (path == files[i].path) return decompress(files[i]);
   return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<std::string> readEmbeddedData(const std::string& path) {
   std::size_t n = 0;
   const EmbeddedFile* files = embeddedDataFiles(&n);
-  return find(files, n, path);
-}
-
-std::optional<std::string> readEmbeddedWeb(const std::string& path) {
-  std::size_t n = 0;
-  const EmbeddedFile* files = embeddedWebFiles(&n);
-  return find(files, n, path);
+  return readEmbeddedFile(files, n, path);
 }
 
 }  // namespace ombrivel

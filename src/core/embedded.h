@@ -12,12 +12,12 @@ struct EmbeddedFile {
   std::size_t size;
 };
 
-// Tables generated at build time: the web page and the constant data tables.
-const EmbeddedFile* embeddedWebFiles(std::size_t* count);
+// The constant data tables, generated at build time (the page's files are the host's).
 const EmbeddedFile* embeddedDataFiles(std::size_t* count);
 
-// The decompressed content of a data or web file, or nothing when there is none.
+// The decompressed content of the file at `path` in a generated table, or nothing when
+// there is none.
+std::optional<std::string> readEmbeddedFile(const EmbeddedFile* files, std::size_t count, const std::string& path);
 std::optional<std::string> readEmbeddedData(const std::string& path);
-std::optional<std::string> readEmbeddedWeb(const std::string& path);
 
 }  // namespace ombrivel

@@ -11,11 +11,13 @@ void registerCoreEngines(EngineRegistry& r) {
     double bytes = requireNumber(a, "bytes");
     return Json(formatByteSize(static_cast<std::int64_t>(bytes)));
   });
-  r.add("urgencyLevel", [](const Json& a) { return Json(urgencyLevel(requireText(a, "urgency"))); });
+  r.add("urgencyLevel", [](const Json& a) {
+    return Json(toText(urgencyLevel(enumFromText(requireText(a, "urgency"), Urgency::normal))));
+  });
   r.add("readingLabel", [](const Json& a) {
     const Json& doc = requireArg(a, "document");
     if (!doc.is_object()) throw EngineInputError("argument objet attendu : document");
-    return Json(readingLabel(documentFromJson(doc)));
+    return Json(readingLabel(fromJson<DossierDocument>(doc)));
   });
   r.add("slugify", [](const Json& a) { return Json(slugify(requireText(a, "text"))); });
   r.add("fileTimeStamp", [](const Json& a) {

@@ -26,4 +26,16 @@ double requireNumber(const Json& args, const char* name) {
   return v.get<double>();
 }
 
+std::vector<DossierDocument> documentsArg(const Json& args) {
+  const Json& documents = requireArg(args, "documents");
+  if (!documents.is_array()) throw EngineInputError("argument liste attendu : documents");
+  return listFromJson<DossierDocument>(documents);
+}
+
+Vault vaultArg(const Json& args) {
+  const Json& vault = requireArg(args, "vault");
+  if (!vault.is_object()) throw EngineInputError("argument objet attendu : vault");
+  return vaultFromJson(vault);
+}
+
 }  // namespace ombrivel

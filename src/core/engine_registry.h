@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/json.h"
+#include "core/records.h"
 
 namespace ombrivel {
 
@@ -35,6 +36,10 @@ const Json& requireArg(const Json& args, const char* name);
 std::string requireText(const Json& args, const char* name);
 std::string optionalText(const Json& args, const char* name, const std::string& fallback = "");
 double requireNumber(const Json& args, const char* name);
+// The dossier arguments most engines take: `documents` (a list) and `vault` (an object),
+// read with the records' tolerant readers.
+std::vector<DossierDocument> documentsArg(const Json& args);
+Vault vaultArg(const Json& args);
 
 // Every subsystem lists its engine functions in its own engine_commands.cpp; the full
 // registry is assembled in one place (src/host/engine_command.cpp).

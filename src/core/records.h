@@ -1,15 +1,34 @@
 #pragma once
 // The records every subsystem shares: one DossierDocument per document, and the Vault
-// that holds the dossier. JSON member names and order are the stored format of vaults
-// and backups; keep them exactly as they are.
+// that holds the dossier. Each record's member list below is its stored JSON form in
+// vaults and backups (names and order): keep it exactly as it is.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 
 namespace ombrivel {
+
+// The closed value sets the records store as text.
+enum class Urgency { normal, attention, urgent };
+OMBRIVEL_ENUM_TEXT(Urgency, normal, attention, urgent)
+
+// Level of an alert or a timeline entry.
+enum class AlertLevel { info, warning, danger };
+OMBRIVEL_ENUM_TEXT(AlertLevel, info, warning, danger)
+
+enum class OcrStatus { success, partial, failed, unsupported, not_needed };
+OMBRIVEL_ENUM_TEXT(OcrStatus, success, partial, failed, unsupported, not_needed)
+
+enum class ReadingQuality { complete, partial, uncertain, metadata_only };
+OMBRIVEL_ENUM_TEXT(ReadingQuality, complete, partial, uncertain, metadata_only)
+
+// The person using the program: at home, or a professional beside them.
+enum class Role { home, pro };
+OMBRIVEL_ENUM_TEXT(Role, home, pro)
 
 struct DossierDocument {
   std::string id;
@@ -19,28 +38,32 @@ struct DossierDocument {
   std::string addedAt;
   std::string organization;
   std::optional<std::string> detectedDate;
-  std::string urgency = "normal";  // normal | attention | urgent
+  Urgency urgency = Urgency::normal;
   std::vector<std::string> notes;
   std::vector<std::string> suggestedActions;
   std::vector<std::string> intents;
   double confidence = 0;
-  std::optional<std::string> ocrStatus;       // success | partial | failed | unsupported | not_needed
+  std::optional<OcrStatus> ocrStatus;
   std::optional<std::string> ocrText;
   std::optional<std::string> ocrError;
-  std::optional<std::string> readingQuality;  // complete | partial | uncertain | metadata_only
+  std::optional<ReadingQuality> readingQuality;
   std::optional<std::int64_t> extractedChars;
   std::optional<std::int64_t> pageCount;
   std::optional<bool> needsReview;
 
   bool hasIntent(const std::string& code) const;
 };
+OMBRIVEL_RECORD(DossierDocument, id, name, type, size, addedAt, organization, detectedDate, urgency, notes,
+                suggestedActions, intents, confidence, ocrStatus, ocrText, ocrError, readingQuality, extractedChars,
+                pageCount, needsReview)
 
 struct TimelineEntry {
   std::string id;
   std::string label;
   std::string date;
-  std::string level = "info";  // info | warning | danger
+  AlertLevel level = AlertLevel::info;
 };
+OMBRIVEL_RECORD(TimelineEntry, id, label, date, level)
 
 struct ImportRefusal {
   std::string id;
@@ -49,6 +72,7 @@ struct ImportRefusal {
   std::string code;
   std::string reason;
 };
+OMBRIVEL_RECORD(ImportRefusal, id, fileName, size, code, reason)
 
 struct ImportReport {
   std::string id;
@@ -62,6 +86,8 @@ struct ImportReport {
   std::vector<std::string> importedFiles;
   std::vector<ImportRefusal> issues;
 };
+OMBRIVEL_RECORD(ImportReport, id, importedAt, importedCount, rejectedCount, ocrSuccess, ocrPartial, ocrFailed,
+                ocrUnsupported, importedFiles, issues)
 
 struct MobileImportRecord {
   std::string id;
@@ -74,6 +100,7 @@ struct MobileImportRecord {
   std::vector<std::string> alerts;
   std::vector<std::string> documents;
 };
+OMBRIVEL_RECORD(MobileImportRecord, id, source, importedAt, count, warnings, received, missing, alerts, documents)
 
 struct MobileExportRecord {
   std::string id;
@@ -83,23 +110,26 @@ struct MobileExportRecord {
   std::string status;
   int score = 0;
 };
+OMBRIVEL_RECORD(MobileExportRecord, id, exportedAt, mode, documentsCount, status, score)
 
 struct Consents {
   bool legalAccepted = false;
   bool sensitiveDataAccepted = false;
   bool localAnalysisAccepted = false;
 };
+OMBRIVEL_RECORD(Consents, legalAccepted, sensitiveDataAccepted, localAnalysisAccepted)
 
 struct DossierAlert {
   std::string title;
   std::string message;
-  std::string level = "info";
+  AlertLevel level = AlertLevel::info;
 };
+OMBRIVEL_RECORD(DossierAlert, title, message, level)
 
 struct Vault {
   std::string version;
   std::string createdAt;
-  std::string role = "home";
+  Role role = Role::home;
   std::vector<DossierDocument> documents;
   std::vector<TimelineEntry> timeline;
   std::vector<MobileImportRecord> mobileImportHistory;
@@ -108,37 +138,17 @@ struct Vault {
   // Absent until the first file import; the stored JSON keeps that absence.
   std::optional<std::vector<ImportReport>> importReports;
 };
+OMBRIVEL_RECORD(Vault, version, createdAt, role, documents, timeline, mobileImportHistory, mobileExportHistory,
+                consents, importReports)
 
-// JSON in the documented member order. Readers are tolerant: missing lists read as
-// empty, wrong-typed members as absent, so an older or hand-edited vault still opens.
-Json toJson(const DossierDocument& d);
-Json toJson(const TimelineEntry& e);
-Json toJson(const ImportRefusal& r);
-Json toJson(const ImportReport& r);
-Json toJson(const MobileImportRecord& r);
-Json toJson(const MobileExportRecord& r);
-Json toJson(const Consents& c);
-Json toJson(const DossierAlert& a);
-Json toJson(const Vault& v);
-
-DossierDocument documentFromJson(const Json& j);
-TimelineEntry timelineEntryFromJson(const Json& j);
-ImportReport importReportFromJson(const Json& j);
-MobileImportRecord mobileImportRecordFromJson(const Json& j);
-MobileExportRecord mobileExportRecordFromJson(const Json& j);
-DossierAlert alertFromJson(const Json& j);
-Vault vaultFromJson(const Json& j);  // throws std::runtime_error when j is not an object
-
-std::vector<DossierDocument> documentsFromJson(const Json& list);
-Json toJson(const std::vector<DossierDocument>& documents);
-Json toJson(const std::vector<DossierAlert>& alerts);
-Json toJson(const std::vector<std::string>& texts);
+// Throws std::runtime_error when j is not an object; otherwise reads tolerantly.
+Vault vaultFromJson(const Json& j);
 
 // Puts a fresh entry (new id, current time) at the front of the timeline.
-void addTimelineEntry(Vault& vault, const std::string& label, const std::string& level = "info");
+void addTimelineEntry(Vault& vault, const std::string& label, AlertLevel level = AlertLevel::info);
 
-// urgent → danger, attention → warning, anything else → info.
-std::string urgencyLevel(const std::string& urgency);
+// urgent → danger, attention → warning, normal → info.
+AlertLevel urgencyLevel(Urgency urgency);
 
 // "25.0 Mo", "12 Ko", "1024 o": strict comparisons with 1 024 and 1 048 576.
 std::string formatByteSize(std::int64_t bytes);

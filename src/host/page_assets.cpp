@@ -27,6 +27,12 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 }  // namespace
 
+std::optional<std::string> readEmbeddedWeb(const std::string& path) {
+  std::size_t n = 0;
+  const EmbeddedFile* files = embeddedWebFiles(&n);
+  return readEmbeddedFile(files, n, path);
+}
+
 std::optional<Asset> pageAsset(const std::string& rawPath, const std::string& token, bool hostAvailable) {
   std::string path = rawPath.substr(0, rawPath.find_first_of("?#"));
   if (path.empty() || path == "/") path = "/index.html";

@@ -47,7 +47,7 @@ void registerIntakeEngines(EngineRegistry& r) {
   r.add("reviewDocumentText", [](const Json& a) {
     const Json& doc = requireArg(a, "document");
     if (!doc.is_object()) throw EngineInputError("argument objet attendu : document");
-    return toJson(reviewDocumentWithText(documentFromJson(doc), optionalText(a, "text")));
+    return toJson(reviewDocumentWithText(fromJson<DossierDocument>(doc), optionalText(a, "text")));
   });
 }
 

@@ -21,8 +21,8 @@ ReadingResult imageReadingFromOcr(const OcrOutcome& outcome) {
   const bool shortText = text.size() < kShortTextThreshold;
   if (cut) text.resize(kTextKeepLimit);
   r.text = toUtf8(text);
-  r.status = cut || shortText ? "partial" : "success";
-  r.readingQuality = cut ? "partial" : shortText ? "uncertain" : "complete";
+  r.status = cut || shortText ? OcrStatus::partial : OcrStatus::success;
+  r.readingQuality = cut ? ReadingQuality::partial : shortText ? ReadingQuality::uncertain : ReadingQuality::complete;
   return r;
 }
 

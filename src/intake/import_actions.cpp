@@ -89,7 +89,7 @@ void reviewDocument(App& app, const Json& args) {
   *it = reviewDocumentWithText(*it, *answer);
   bool stillToReview = it->needsReview.value_or(false);
   std::string name = it->name;
-  addTimelineEntry(*s.vault, "Texte relu / corrigé : " + name, stillToReview ? "warning" : "info");
+  addTimelineEntry(*s.vault, "Texte relu / corrigé : " + name, stillToReview ? AlertLevel::warning : AlertLevel::info);
   s.lastAction = "Texte du document relu : " + name;
   app.saveVault();
   app.switchSection("dossier");

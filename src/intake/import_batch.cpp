@@ -19,10 +19,10 @@ std::string joined(const std::vector<std::string>& lines, const char* separator)
   return out;
 }
 
-int countStatus(const std::vector<DossierDocument>& documents, const char* status) {
+int countStatus(const std::vector<DossierDocument>& documents, OcrStatus status) {
   int n = 0;
   for (const DossierDocument& d : documents)
-    if (d.ocrStatus && *d.ocrStatus == status) ++n;
+    if (d.ocrStatus == status) ++n;
   return n;
 }
 
@@ -49,10 +49,10 @@ ImportReport makeImportReport(const ImportOutcome& outcome) {
   r.importedAt = nowIso();
   r.importedCount = static_cast<int>(outcome.documents.size());
   r.rejectedCount = static_cast<int>(outcome.refusals.size());
-  r.ocrSuccess = countStatus(outcome.documents, "success");
-  r.ocrPartial = countStatus(outcome.documents, "partial");
-  r.ocrFailed = countStatus(outcome.documents, "failed");
-  r.ocrUnsupported = countStatus(outcome.documents, "unsupported");
+  r.ocrSuccess = countStatus(outcome.documents, OcrStatus::success);
+  r.ocrPartial = countStatus(outcome.documents, OcrStatus::partial);
+  r.ocrFailed = countStatus(outcome.documents, OcrStatus::failed);
+  r.ocrUnsupported = countStatus(outcome.documents, OcrStatus::unsupported);
   for (const DossierDocument& d : outcome.documents) r.importedFiles.push_back(d.name);
   r.issues = outcome.refusals;
   return r;
@@ -74,10 +74,10 @@ void applyImportOutcome(Vault& vault, const ImportOutcome& outcome) {
 
 std::string importLastAction(const ImportOutcome& outcome) {
   if (outcome.documents.empty()) return "Aucun document importé";
-  const int failed = countStatus(outcome.documents, "failed");
+  const int failed = countStatus(outcome.documents, OcrStatus::failed);
   std::string line = std::to_string(outcome.documents.size()) +
                      " document(s) importé(s), OCR texte réussi : " +
-                     std::to_string(countStatus(outcome.documents, "success"));
+                     std::to_string(countStatus(outcome.documents, OcrStatus::success));
   if (failed > 0) line += ", à relire : " + std::to_string(failed);
   if (!outcome.refusals.empty()) line += ", refusé(s) : " + std::to_string(outcome.refusals.size());
   return line;

@@ -11,7 +11,7 @@
 namespace ombrivel {
 
 bool isIncompleteReading(const ReadingResult& reading) {
-  return reading.status != "success" || reading.readingQuality != "complete";
+  return reading.status != OcrStatus::success || reading.readingQuality != ReadingQuality::complete;
 }
 
 double lowerConfidenceForIncompleteReading(double confidence) {

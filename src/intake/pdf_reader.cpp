@@ -59,8 +59,8 @@ ReadingResult readPdfText(const std::string& bytes) {
     ReadingResult r;
     r.pageCount = pages;
     if (whole.empty()) {
-      r.status = "unsupported";
-      r.readingQuality = "metadata_only";
+      r.status = OcrStatus::unsupported;
+      r.readingQuality = ReadingQuality::metadata_only;
       r.error =
           "PDF sans texte extractible : probablement un scan image. Importer une image lisible ou "
           "coller un extrait pour analyse prudente.";
@@ -71,8 +71,10 @@ ReadingResult readPdfText(const std::string& bytes) {
     if (length > kPdfKeepLimit) whole.resize(kPdfKeepLimit);
     r.text = toUtf8(whole);
     r.extractedChars = static_cast<std::int64_t>(length);
-    r.readingQuality = cut ? "partial" : length < kShortTextThreshold ? "uncertain" : "complete";
-    r.status = r.readingQuality == "complete" ? "success" : "partial";
+    r.readingQuality = cut ? ReadingQuality::partial
+                        : length < kShortTextThreshold ? ReadingQuality::uncertain
+                                                       : ReadingQuality::complete;
+    r.status = r.readingQuality == ReadingQuality::complete ? OcrStatus::success : OcrStatus::partial;
     if (cut)
       r.error = "Lecture limitée aux " + std::to_string(read) +
                 " premières pages ou aux 20 000 premiers caractères.";

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "core/json.h"
+#include "core/records.h"
 
 namespace ombrivel {
 
 struct ReadingResult {
   std::string text;                        // kept text (possibly cut); empty when nothing was read
-  std::string status = "not_needed";       // success | partial | failed | unsupported | not_needed
-  std::string readingQuality = "metadata_only";  // complete | partial | uncertain | metadata_only
+  OcrStatus status = OcrStatus::not_needed;
+  ReadingQuality readingQuality = ReadingQuality::metadata_only;
   std::int64_t extractedChars = 0;         // UTF-16 length of the whole text, before any cut
   std::optional<std::int64_t> pageCount;   // PDFs that could be opened
   std::optional<std::string> error;        // French reason for a cut or a failure
@@ -30,8 +31,7 @@ inline constexpr std::size_t kPdfKeepLimit = 20000;
 // Nothing read, with a reason: the shape every reader gives on failure.
 ReadingResult failedReading(const std::string& error);
 
-// Members in the order: text, status, readingQuality, extractedChars, pageCount, error
-// (the last two only when present).
-Json toJson(const ReadingResult& r);
+// The last two members are written only when present.
+OMBRIVEL_RECORD(ReadingResult, text, status, readingQuality, extractedChars, pageCount, error)
 
 }  // namespace ombrivel

@@ -14,11 +14,11 @@ ReadingResult readPlainText(const std::string& bytes) {
   if (cut) text.resize(kTextKeepLimit);
   r.text = toUtf8(text);
   if (cut) {
-    r.status = "partial";
-    r.readingQuality = "partial";
+    r.status = OcrStatus::partial;
+    r.readingQuality = ReadingQuality::partial;
   } else {
-    r.status = "success";
-    r.readingQuality = text.size() < kShortTextThreshold ? "uncertain" : "complete";
+    r.status = OcrStatus::success;
+    r.readingQuality = text.size() < kShortTextThreshold ? ReadingQuality::uncertain : ReadingQuality::complete;
   }
   return r;
 }

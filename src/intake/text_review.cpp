@@ -39,8 +39,10 @@ DossierDocument reviewDocumentWithText(const DossierDocument& document, const st
   d.confidence = longEnough ? c.confidence : std::max(0.25, std::round((c.confidence - 0.18) * 100) / 100);
   d.ocrText = text;
   if (auto date = detectDocumentDate(document.name + "\n" + text)) d.detectedDate = date;
-  d.ocrStatus = longEnough ? "success" : length > 0 ? "partial" : "failed";
-  d.readingQuality = longEnough ? "complete" : length > 0 ? "uncertain" : "metadata_only";
+  d.ocrStatus = longEnough ? OcrStatus::success : length > 0 ? OcrStatus::partial : OcrStatus::failed;
+  d.readingQuality = longEnough ? ReadingQuality::complete
+                   : length > 0 ? ReadingQuality::uncertain
+                                : ReadingQuality::metadata_only;
   d.extractedChars = static_cast<std::int64_t>(length);
   if (longEnough)
     d.ocrError.reset();

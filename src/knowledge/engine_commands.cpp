@@ -1,10 +1,11 @@
 // Engine functions of the knowledge base: the pack views, the local search and its
-// scenarios.
+// scenarios, and the packs applied to a dossier.
 #include <algorithm>
 #include <cmath>
 
 #include "core/engine_registry.h"
 #include "core/text/fold.h"
+#include "knowledge/pack_guidance.h"
 #include "knowledge/packs.h"
 #include "knowledge/search.h"
 
@@ -48,6 +49,7 @@ void registerKnowledgeEngines(EngineRegistry& r) {
     }
     return out;
   });
+  r.add("packsForDossier", [](const Json& a) { return toJson(packsForDossier(documentsArg(a))); });
 }
 
 }  // namespace ombrivel

@@ -12,7 +12,7 @@ namespace ombrivel {
 struct PackMarker {
   DossierDocument document;
   std::string timelineLabel;  // "Pack N ajouté comme repère de préparation"
-  std::string timelineLevel;  // danger for a critical pack, else info
+  AlertLevel timelineLevel = AlertLevel::info;  // danger for a critical pack
   std::string lastAction;     // "Pack N ajouté au dossier"
 };
 

@@ -139,16 +139,16 @@ const PackView* findPackView(int pack) {
   return nullptr;
 }
 
-std::string packUrgency(const std::string& risk) {
-  if (risk == "critical") return "urgent";
-  if (risk == "high") return "attention";
-  return "normal";
+Urgency packUrgency(const std::string& risk) {
+  if (risk == "critical") return Urgency::urgent;
+  if (risk == "high") return Urgency::attention;
+  return Urgency::normal;
 }
 
-std::string packAlertLevel(const std::string& risk) {
-  if (risk == "critical") return "danger";
-  if (risk == "high") return "warning";
-  return "info";
+AlertLevel packAlertLevel(const std::string& risk) {
+  if (risk == "critical") return AlertLevel::danger;
+  if (risk == "high") return AlertLevel::warning;
+  return AlertLevel::info;
 }
 
 Json toJson(const PackRelation& r) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/records.h"
 
 namespace ombrivel {
 
@@ -88,8 +89,8 @@ std::vector<KnowledgePack> packsFromDocument(const Json& document);
 // How consumers map a pack's risk: as the urgency of a dossier marker
 // (critical → urgent, high → attention, else normal) and as an alert level
 // (critical → danger, high → warning, else info).
-std::string packUrgency(const std::string& risk);
-std::string packAlertLevel(const std::string& risk);
+Urgency packUrgency(const std::string& risk);
+AlertLevel packAlertLevel(const std::string& risk);
 
 Json toJson(const PackRelation& r);
 Json toJson(const PackView& view);

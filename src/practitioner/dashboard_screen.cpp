@@ -71,7 +71,7 @@ std::vector<KeyFigure> dashboardFigures(const Vault& vault, const DossierScore& 
                                         std::size_t rows) {
   const ProDossierCounts n = proDossierCounts(vault, score);
   const bool danger = std::any_of(score.alerts.begin(), score.alerts.end(),
-                                  [](const DossierAlert& a) { return a.level == "danger"; });
+                                  [](const DossierAlert& a) { return a.level == AlertLevel::danger; });
   return {
       {"Patients suivis", std::to_string(rows), fictitious ? "inclut des dossiers fictifs" : "dossier local actif",
        "+1 aujourd'hui", ""},

@@ -28,7 +28,7 @@ ProDossierCounts proDossierCounts(const Vault& vault, const DossierScore& score)
     if (mentionsAny(caseText, kw.appeal, foldText)) ++counts.appeals;
   }
   for (const DossierAlert& a : score.alerts)
-    if (a.level == "danger") ++counts.appeals;
+    if (a.level == AlertLevel::danger) ++counts.appeals;
   return counts;
 }
 

@@ -2,6 +2,8 @@
 // illustration, so the product can be shown without any real dossier.
 #include <string>
 
+#include "analysis/assessment.h"
+#include "app/screens.h"
 #include "practitioner/dashboard_blocks.h"
 #include "practitioner/dashboard_tables.h"
 
@@ -128,6 +130,47 @@ Html drawWelcomeCharts() {
   h.el("p", "Imports, synthèses et exports fictifs.", {{"class", "note"}});
   h.close("section");
 
+  h.close("div");
+  return h;
+}
+
+// No vault open in the pro role: the welcome panels, with the vault card at the foot.
+Html drawProWelcome(const View& v) {
+  // A new, empty professional vault: the welcome must never read a real dossier.
+  Vault fictitious;
+  fictitious.role = Role::pro;
+  const DossierScore emptyScore = dossierScore(fictitious);
+  Html h;
+  if (!v.state.roleStored) h.raw(drawRoleChoice(v));
+  h.raw(drawCabinetBar("Mode présentation"));
+  h.raw(drawKeyFigures(welcomeKeyFigures()));
+  h.raw(drawPriorityAction());
+  h.raw(drawRightsPreEvaluationPanel(fictitious, emptyScore));
+  h.raw(drawSignalCards());
+  h.open("div", {{"class", "grid two"}});
+  h.raw(drawProLandingPanel());
+  h.raw(drawLiveAnalysisPanel());
+  h.close("div");
+  h.open("div", {{"class", "grid two"}});
+  h.raw(drawWelcomeAlertsPanel());
+  h.raw(drawRecentActivityPanel());
+  h.close("div");
+  h.raw(drawWelcomeCharts());
+  h.open("div", {{"class", "grid two-one"}});
+  h.open("section", {{"class", "panel vault-panel"}});
+  h.el("p", "Coffre local sécurisé", {{"class", "eyebrow"}});
+  h.el("h2", v.storedVault ? "Déverrouiller le coffre du cabinet" : "Créer le coffre local du cabinet");
+  h.el("p", "Le coffre reste indispensable, mais il n'est plus la page d'accueil visuelle du mode Pro.");
+  h.raw(drawVaultForm(v));
+  h.close("section");
+  h.open("aside", {{"class", "panel"}});
+  h.el("h3", "Garde-fous Pro");
+  h.open("ul", {{"class", "check-list"}});
+  for (const char* line : {"Données fictives en présentation.", "Stockage local uniquement en V1 lab.",
+                           "Aucune promesse d'accord, d'aide ou de résultat.",
+                           "Ombrivel aide à prioriser et relire, pas à décider à la place d'un professionnel."})
+    h.el("li", line);
+  h.close("ul").close("aside");
   h.close("div");
   return h;
 }

@@ -12,12 +12,6 @@
 namespace ombrivel {
 namespace {
 
-std::vector<DossierDocument> documentsArg(const Json& a) {
-  const Json& list = requireArg(a, "documents");
-  if (!list.is_array()) throw EngineInputError("argument liste attendu : documents");
-  return documentsFromJson(list);
-}
-
 const Json& listArg(const Json& a, const char* name) {
   const Json& list = requireArg(a, name);
   if (!list.is_array()) throw EngineInputError(std::string("argument liste attendu : ") + name);

@@ -8,13 +8,6 @@ namespace {
 
 constexpr int kOldDocumentMonths = 6;
 
-bool isOneOf(const std::optional<std::string>& value, std::initializer_list<const char*> options) {
-  if (!value) return false;
-  for (const char* o : options)
-    if (*value == o) return true;
-  return false;
-}
-
 std::vector<std::string> orDefault(std::vector<std::string> items, const char* fallback) {
   items = uniqueNonEmpty(items);
   if (items.empty()) items.push_back(fallback);
@@ -36,8 +29,10 @@ Json toJson(const PrudentReading& p) {
 bool hasOldOrIncompleteDocument(const std::vector<DossierDocument>& documents) {
   for (const auto& d : documents) {
     if (d.detectedDate && isOlderThanMonths(*d.detectedDate, kOldDocumentMonths)) return true;
-    if (isOneOf(d.ocrStatus, {"partial", "failed"})) return true;
-    if (isOneOf(d.readingQuality, {"partial", "uncertain", "metadata_only"})) return true;
+    if (d.ocrStatus == OcrStatus::partial || d.ocrStatus == OcrStatus::failed) return true;
+    if (d.readingQuality == ReadingQuality::partial || d.readingQuality == ReadingQuality::uncertain ||
+        d.readingQuality == ReadingQuality::metadata_only)
+      return true;
   }
   return false;
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUnlockFailed = "Impossible de déverrouiller le coffre. Mot de passe incorrect ou coffre corrompu.";
 
-Vault createVault(const std::string& role) {
+Vault createVault(Role role) {
   Vault v;
   v.version = kAppVersion;
   v.createdAt = nowIso();
@@ -59,7 +59,7 @@ void unlockOrCreate(App& app, const Json& args) {
     }
   } else {
     Vault created = createVault(s.role);
-    addTimelineEntry(created, "Coffre local créé", "info");
+    addTimelineEntry(created, "Coffre local créé");
     try {
       std::string envelope = encryptVault(password, created);
       app.store().set(keys::kVault, envelope);

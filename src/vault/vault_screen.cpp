@@ -1,13 +1,8 @@
-// The vault's screens: the unlock/create form, the professional welcome (assembled from
-// the practitioner blocks, with the vault card at its foot),
-// the vault section, the settings (consents) and the document table.
+// The vault's screens: the unlock/create form, the vault section and the document table.
 #include <cmath>
 
-#include "analysis/assessment.h"
 #include "app/screens.h"
 #include "core/records.h"
-#include "practitioner/dashboard_blocks.h"
-#include "core/version.h"
 
 namespace ombrivel {
 
@@ -61,50 +56,9 @@ Html drawVaultPanel(const View& v) {
   return h;
 }
 
-Html drawProWelcome(const View& v) {
-  // A new, empty professional vault: the welcome must never read a real dossier.
-  Vault fictitious;
-  fictitious.role = "pro";
-  const DossierScore emptyScore = dossierScore(fictitious);
-  Html h;
-  if (!v.state.roleStored) h.raw(drawRoleChoice(v));
-  h.raw(drawCabinetBar("Mode présentation"));
-  h.raw(drawKeyFigures(welcomeKeyFigures()));
-  h.raw(drawPriorityAction());
-  h.raw(drawRightsPreEvaluationPanel(fictitious, emptyScore));
-  h.raw(drawSignalCards());
-  h.open("div", {{"class", "grid two"}});
-  h.raw(drawProLandingPanel());
-  h.raw(drawLiveAnalysisPanel());
-  h.close("div");
-  h.open("div", {{"class", "grid two"}});
-  h.raw(drawWelcomeAlertsPanel());
-  h.raw(drawRecentActivityPanel());
-  h.close("div");
-  h.raw(drawWelcomeCharts());
-  h.open("div", {{"class", "grid two-one"}});
-  h.open("section", {{"class", "panel vault-panel"}});
-  h.el("p", "Coffre local sécurisé", {{"class", "eyebrow"}});
-  h.el("h2", v.storedVault ? "Déverrouiller le coffre du cabinet" : "Créer le coffre local du cabinet");
-  h.el("p", "Le coffre reste indispensable, mais il n'est plus la page d'accueil visuelle du mode Pro.");
-  h.raw(drawVaultForm(v));
-  h.close("section");
-  h.open("aside", {{"class", "panel"}});
-  h.el("h3", "Garde-fous Pro");
-  h.open("ul", {{"class", "check-list"}});
-  for (const char* line : {"Données fictives en présentation.", "Stockage local uniquement en V1 lab.",
-                           "Aucune promesse d'accord, d'aide ou de résultat.",
-                           "Ombrivel aide à prioriser et relire, pas à décider à la place d'un professionnel."})
-    h.el("li", line);
-  h.close("ul").close("aside");
-  h.close("div");
-  return h;
-}
-
 Html drawDocumentTable(const View& v) {
   Html h;
-  const auto& docs = v.state.vault ? v.state.vault->documents : std::vector<DossierDocument>{};
-  if (docs.empty()) {
+  if (!v.state.vault || v.state.vault->documents.empty()) {
     h.el("p", "Aucun document. Importez un PDF ou chargez le mode démo.", {{"class", "empty"}});
     return h;
   }
@@ -113,13 +67,13 @@ Html drawDocumentTable(const View& v) {
   h.open("thead").open("tr");
   for (const char* col : {"Nom", "Type", "Organisme", "Urgence", "Lecture", "IA", "Action"}) h.el("th", col, {{"scope", "col"}});
   h.close("tr").close("thead").open("tbody");
-  for (const auto& d : docs) {
+  for (const auto& d : v.state.vault->documents) {
     std::string reading = readingLabel(d);
     if (d.pageCount) reading += " · " + std::to_string(*d.pageCount) + " p.";
     if (d.extractedChars && *d.extractedChars > 0) reading += " · " + std::to_string(*d.extractedChars) + " car.";
     h.open("tr");
     h.el("td", d.name).el("td", d.type).el("td", d.organization);
-    h.open("td").el("span", d.urgency, {{"class", "mark urgency-" + d.urgency}}).close("td");
+    h.open("td").el("span", toString(d.urgency), {{"class", "mark urgency-" + toString(d.urgency)}}).close("td");
     h.el("td", reading);
     h.el("td", std::to_string(static_cast<long long>(std::floor(d.confidence * 100 + 0.5))) + " %");
     h.open("td");
@@ -152,46 +106,6 @@ Html drawVaultScreen(const View& v) {
   h.close("p");
   h.raw(drawDocumentTable(v));
   h.close("section");
-  return h;
-}
-
-Html drawSettingsScreen(const View& v) {
-  const AppState& s = v.state;
-  if (!s.vault) return drawTrustNotice(v);
-  Html h;
-  h.open("div", {{"class", "grid two"}});
-  h.open("section", {{"class", "panel"}});
-  h.el("h2", "Confiance et consentements");
-  struct Box {
-    const char* field;
-    const char* label;
-    bool value;
-  } boxes[] = {{"legalAccepted", "CGU / politique de confidentialité acceptées", s.vault->consents.legalAccepted},
-               {"sensitiveDataAccepted", "Je comprends que mes documents peuvent contenir des données sensibles",
-                s.vault->consents.sensitiveDataAccepted},
-               {"localAnalysisAccepted", "J'autorise l'analyse locale de mes documents",
-                s.vault->consents.localAnalysisAccepted}};
-  for (const auto& b : boxes) {
-    h.open("label", {{"class", "check"}});
-    std::string field = std::string("consent.") + b.field;
-    if (b.value)
-      h.open("input", {{"type", "checkbox"}, {"checked", "checked"}, {"data-field", field}, {"data-on", "change"}});
-    else
-      h.open("input", {{"type", "checkbox"}, {"data-field", field}, {"data-on", "change"}});
-    h.el("span", b.label);
-    h.close("label");
-  }
-  h.close("section");
-  h.open("section", {{"class", "panel"}});
-  h.el("h2", "À propos");
-  h.open("ul", {{"class", "plain-list"}});
-  h.el("li", std::string("Version : ") + kAppVersion);
-  h.el("li", std::string("Rôle : ") + (v.pro() ? "Pro" : "Particulier"));
-  h.el("li", "État coffre : " + s.vaultState);
-  h.el("li", std::string("Mode : ") + (s.demoMode ? "Démo fictive" : "Réel local"));
-  h.el("li", "Mise à jour : automatique et signée en canal lab.");
-  h.close("ul").close("section");
-  h.close("div");
   return h;
 }
 

@@ -76,7 +76,7 @@ void registerTextEngines(EngineRegistry& r) {
   r.add("selectOcrExcerpt", [](const Json& a) {
     const Json& doc = requireArg(a, "document");
     if (!doc.is_object()) throw EngineInputError("argument objet attendu : document");
-    return Json(selectOcrExcerpt(documentFromJson(doc)));
+    return Json(selectOcrExcerpt(fromJson<DossierDocument>(doc)));
   });
   r.add("excerptAround", [](const Json& a) {
     return Json(excerptAround(textArg(a), requireTextList(a, "keywords")));

@@ -41,7 +41,7 @@ TEST(ClassifyDocument, MedicalCertificateForTheMdph) {
   Classification c = classifyDocument(input("certificat_medical_mdph.pdf"));
   EXPECT_EQ(c.organization, "MDPH");              // first rule with a body
   EXPECT_EQ(c.type, "Certificat médical");        // last rule with a type
-  EXPECT_EQ(c.urgency, "normal");
+  EXPECT_EQ(c.urgency, Urgency::normal);
   EXPECT_EQ(c.intents, (std::vector<std::string>{"MDPH_CASE", "MEDICAL_CERTIFICATE", "MDPH_MEDICAL_CERTIFICATE_PREP"}));
   EXPECT_EQ(c.confidence, 0.84);  // 0.28 + 0.24 + 0.22 + 0.1, rounded
   ASSERT_GE(c.notes.size(), 4u);
@@ -58,7 +58,7 @@ TEST(ClassifyDocument, InvalidityAndInsuranceTogether) {
   Classification c = classifyDocument(input("courrier.txt", "text/plain", "refus de pension, voir votre assurance"));
   EXPECT_EQ(c.type, "Décision / recours");
   EXPECT_EQ(c.organization, "CPAM / assurance à vérifier");
-  EXPECT_EQ(c.urgency, "urgent");
+  EXPECT_EQ(c.urgency, Urgency::urgent);
   auto at = [&](const char* note) { return std::find(c.notes.begin(), c.notes.end(), note) - c.notes.begin(); };
   std::ptrdiff_t size = static_cast<std::ptrdiff_t>(c.notes.size());
   EXPECT_LT(at("Action à vérifier rapidement"), size);
@@ -70,12 +70,12 @@ TEST(ClassifyDocument, InvalidityAndInsuranceTogether) {
 TEST(ClassifyDocument, UrgencyOnlyRises) {
   struct Case {
     const char* text;
-    const char* urgency;
+    Urgency urgency;
   } cases[] = {
-      {"pièce justificative", "attention"},
-      {"refus, pièce justificative", "urgent"},      // attention never lowers urgent
-      {"le certificat est vide", "attention"},       // from a guidance rule
-      {"bonjour", "normal"},
+      {"pièce justificative", Urgency::attention},
+      {"refus, pièce justificative", Urgency::urgent},  // attention never lowers urgent
+      {"le certificat est vide", Urgency::attention},   // from a guidance rule
+      {"bonjour", Urgency::normal},
   };
   for (const auto& c : cases)
     EXPECT_EQ(classifyDocument(input("x", "", std::string(c.text))).urgency, c.urgency) << c.text;

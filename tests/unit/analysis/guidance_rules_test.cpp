@@ -53,7 +53,7 @@ TEST(MatchGuidanceRules, RecordCarriesRuleAndPackFields) {
   EXPECT_EQ(m.packId, 11);
   EXPECT_EQ(m.packTitle, "Certificat médical MDPH");
   EXPECT_EQ(m.label, "Certificat médical MDPH trop vague");
-  EXPECT_EQ(m.urgency, "attention");
+  EXPECT_EQ(m.urgency, Urgency::attention);
   EXPECT_DOUBLE_EQ(m.confidenceBoost, 0.1);
   EXPECT_EQ(m.scoreHints.completeness, 3);
   EXPECT_EQ(m.scoreHints.defensibility, 4);
@@ -71,7 +71,7 @@ TEST(MatchGuidanceRules, RecordCarriesRuleAndPackFields) {
 }
 
 DossierDocument document(const std::string& name, const std::string& organization,
-                         std::vector<std::string> intents = {}, const std::string& urgency = "normal") {
+                         std::vector<std::string> intents = {}, Urgency urgency = Urgency::normal) {
   DossierDocument d;
   d.name = name;
   d.organization = organization;
@@ -91,7 +91,7 @@ TEST(GuidanceBonus, TwoCertificatesOfPackEleven) {
   ASSERT_EQ(b.alerts.size(), 3u);
   EXPECT_EQ(b.alerts[0].title, "Garde-fou métier");
   EXPECT_EQ(b.alerts[1].message, "Ne pas diagnostiquer — Certificat médical MDPH");
-  for (const DossierAlert& a : b.alerts) EXPECT_EQ(a.level, "warning");
+  for (const DossierAlert& a : b.alerts) EXPECT_EQ(a.level, AlertLevel::warning);
 }
 
 TEST(GuidanceBonus, FlagsPenaltiesAndRounding) {
@@ -102,7 +102,7 @@ TEST(GuidanceBonus, FlagsPenaltiesAndRounding) {
   EXPECT_EQ(guidanceBonus({document("x", "CPAM / assurance à vérifier")}).defensibilityPenalty, 5);
 
   // Intents read as words; an urgent document asks for the deadline.
-  GuidanceBonus urgent = guidanceBonus({document("x", "CAF", {"APPEAL_DEADLINE"}, "urgent")});
+  GuidanceBonus urgent = guidanceBonus({document("x", "CAF", {"APPEAL_DEADLINE"}, Urgency::urgent)});
   EXPECT_EQ(urgent.missing.front(), "Date limite et conséquence du courrier à vérifier précisément");
 
   // Two pack-30 rules: (5 + 5) / 4 = 2.5 rounds up; proof adds 2 to completeness;
@@ -112,7 +112,7 @@ TEST(GuidanceBonus, FlagsPenaltiesAndRounding) {
   EXPECT_EQ(proof.completenessBonus, 4);
   EXPECT_EQ(proof.strengths, (std::vector<std::string>{"Méthode de classement / preuve repérée",
                                                        "Preuve d'envoi à rechercher ou à classer"}));
-  EXPECT_EQ(proof.alerts.front().level, "info");
+  EXPECT_EQ(proof.alerts.front().level, AlertLevel::info);
 
   // Vague certificate: its point to complete and a second penalty ("trop court" also
   // names the short life project).

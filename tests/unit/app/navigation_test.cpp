@@ -3,7 +3,7 @@
 #include "app/html.h"
 #include "app/sections.h"
 #include "app/settings_keys.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
 namespace ombrivel {
 namespace {
@@ -83,7 +83,7 @@ TEST(Navigation, FirstLaunchOffersTheRoleChoiceOnce) {
   TempDir dir;
   {
     Launch l(dir.path());
-    EXPECT_EQ(l.app.state().role, "home");
+    EXPECT_EQ(l.app.state().role, Role::home);
     EXPECT_FALSE(l.app.state().showProSplash);
     EXPECT_TRUE(l.htmlHas("Choisir votre espace Ombrivel"));
     EXPECT_LT(l.app.html().find("Choisir votre espace Ombrivel"), l.app.html().find("Créer votre coffre local chiffré"));
@@ -104,7 +104,7 @@ TEST(Navigation, FirstLaunchOffersTheRoleChoiceOnce) {
     EXPECT_FALSE(l.htmlHas("Bonjour Docteur LAVERNE"));
   }
   Launch again(dir.path());
-  EXPECT_EQ(again.app.state().role, "pro");
+  EXPECT_EQ(again.app.state().role, Role::pro);
   EXPECT_TRUE(again.app.state().showProSplash);
   EXPECT_FALSE(again.htmlHas("Choisir votre espace Ombrivel"));
 }
@@ -117,7 +117,7 @@ TEST(Navigation, UnexpectedStoredRoleMeansHome) {
     l.store.set(keys::kWelcomeSound, "yes");
   }
   Launch again(dir.path());
-  EXPECT_EQ(again.app.state().role, "home");
+  EXPECT_EQ(again.app.state().role, Role::home);
   EXPECT_FALSE(again.app.state().proWelcomeSound);
 }
 
@@ -179,7 +179,7 @@ TEST(Markup, EscapesEveryInsertedText) {
   TempDir dir;
   Launch l(dir.path());
   l.input("practitionerName", "<img src=x onerror=alert(1)>");
-  l.app.state().role = "pro";
+  l.app.state().role = Role::pro;
   l.app.state().showProSplash = true;
   l.app.render();
   EXPECT_FALSE(l.htmlHas("<img src=x"));

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "app/settings_keys.h"
-#include "app/app_fixture.h"
+#include "support/app_fixture.h"
 #include "core/engine_registry.h"
-#include "vault/demo_scenarios.h"
+#include "demo/demo_scenarios.h"
 #include "vault/vault_crypto.h"
 
 namespace ombrivel {
@@ -26,20 +26,20 @@ TEST(DemoScenarios, EachScenarioHasItsDocumentsAndTimelineInOrder) {
     size_t documents;
     const char* firstDocument;
     const char* newestEntry;  // the last listed, added last, ends up first
-    const char* newestLevel;
+    AlertLevel newestLevel;
     size_t entries;
   } cases[] = {
       {"motor", "Mobilité / MDPH / PCH", 4, "Courrier MDPH - demande de pièces.pdf", "Courrier MDPH fictif analysé",
-       "warning", 2},
+       AlertLevel::warning, 2},
       {"terrain", "QR local / OCR / score explicable", 5,
        "Courrier OCR MDPH fictif - retentissement insuffisamment objectivé.txt",
-       "Scores indicatifs à expliquer avant export PDF", "warning", 3},
+       "Scores indicatifs à expliquer avant export PDF", AlertLevel::warning, 3},
       {"chronic", "Maladie chronique / handicap invisible", 4, "Synthèse médecin - fatigue douleurs.pdf",
-       "Projet de vie fictif identifié comme à enrichir", "warning", 2},
+       "Projet de vie fictif identifié comme à enrichir", AlertLevel::warning, 2},
       {"caregiver", "Aidant familial / logement / pièces manquantes", 4, "Courrier CAF - justificatif demandé.pdf",
-       "Preuve d'envoi fictive à classer", "warning", 2},
+       "Preuve d'envoi fictive à classer", AlertLevel::warning, 2},
       {"appeal", "Recours / dossier incomplet", 3, "Refus MDPH - date limite recours.pdf",
-       "Date limite fictive à vérifier avant toute action", "danger", 2},
+       "Date limite fictive à vérifier avant toute action", AlertLevel::danger, 2},
   };
   ASSERT_EQ(demoScenarios().size(), 5u);
   for (size_t i = 0; i < 5; ++i) {
@@ -47,8 +47,8 @@ TEST(DemoScenarios, EachScenarioHasItsDocumentsAndTimelineInOrder) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(demoScenarios()[i].id, c.id);
     EXPECT_EQ(demoScenarios()[i].title, c.title);
-    Vault v = demoScenarioVault(c.id, "pro");
-    EXPECT_EQ(v.role, "pro");
+    Vault v = demoScenarioVault(c.id, Role::pro);
+    EXPECT_EQ(v.role, Role::pro);
     EXPECT_EQ(v.version, "0.1.159-lab");
     EXPECT_TRUE(v.consents.legalAccepted && v.consents.sensitiveDataAccepted && v.consents.localAnalysisAccepted);
     ASSERT_EQ(v.documents.size(), c.documents);
@@ -70,7 +70,7 @@ TEST(DemoScenarios, StandardAndHandWrittenDocumentsCarryTheirFixedFields) {
   EXPECT_EQ(*certificate.ocrText,
             "Document fictif pour démonstration Ombrivel. Sujet : Certificat médical MDPH trop court.pdf. Points à "
             "vérifier : MDPH_CERTIFICATE_TOO_EMPTY, MEDICAL_CERTIFICATE.");
-  EXPECT_EQ(certificate.urgency, "attention");
+  EXPECT_EQ(certificate.urgency, Urgency::attention);
   EXPECT_EQ(certificate.size, 260000);
   EXPECT_DOUBLE_EQ(certificate.confidence, 0.86);
   EXPECT_EQ(certificate.notes,
@@ -84,8 +84,8 @@ TEST(DemoScenarios, StandardAndHandWrittenDocumentsCarryTheirFixedFields) {
   EXPECT_DOUBLE_EQ(letter.confidence, 0.88);
   EXPECT_EQ(letter.extractedChars, 1560);
   const DossierDocument& story = motor.documents[2];
-  EXPECT_EQ(story.ocrStatus, "partial");
-  EXPECT_EQ(story.readingQuality, "partial");
+  EXPECT_EQ(story.ocrStatus, OcrStatus::partial);
+  EXPECT_EQ(story.readingQuality, ReadingQuality::partial);
   EXPECT_EQ(story.extractedChars, 84);
   EXPECT_EQ(story.needsReview, true);
   // The quote is a standard document: its text names it, it needs no review.
@@ -94,7 +94,7 @@ TEST(DemoScenarios, StandardAndHandWrittenDocumentsCarryTheirFixedFields) {
 
   Vault terrain = demoScenarioVault("terrain");
   EXPECT_EQ(terrain.documents[4].ocrText->rfind("Coffre documentaire fictif : notification", 0), 0u);
-  EXPECT_EQ(terrain.documents[4].readingQuality, "complete");
+  EXPECT_EQ(terrain.documents[4].readingQuality, ReadingQuality::complete);
 }
 
 TEST(DemoScenarios, UnknownIdentifierFallsBackToMotorAndEveryLoadHasFreshIds) {
@@ -116,7 +116,7 @@ TEST(DemoScenarios, EngineCommandGivesTheVaultAsJson) {
   Json out = (*fn)(Json{{"id", "appeal"}});
   Vault v = vaultFromJson(out);
   ASSERT_EQ(v.documents.size(), 3u);
-  EXPECT_EQ(v.timeline.front().level, "danger");
+  EXPECT_EQ(v.timeline.front().level, AlertLevel::danger);
   EXPECT_EQ(vaultFromJson((*fn)(Json{{"id", "?"}})).documents.size(), 4u);
   EXPECT_THROW((*fn)(Json{{"id", 3}}), EngineInputError);
 }
@@ -129,7 +129,7 @@ TEST(DemoActions, LoadingAppealOpensItsVaultInMemory) {
   ASSERT_TRUE(s.vault);
   EXPECT_EQ(s.vault->documents.size(), 3u);
   EXPECT_EQ(s.vault->timeline.front().label, "Date limite fictive à vérifier avant toute action");
-  EXPECT_EQ(s.vault->timeline.front().level, "danger");
+  EXPECT_EQ(s.vault->timeline.front().level, AlertLevel::danger);
   EXPECT_EQ(s.lastAction, "Mode démo activé : Recours / dossier incomplet");
   EXPECT_TRUE(s.demoMode);
   EXPECT_FALSE(s.presentationMode);
@@ -205,7 +205,7 @@ TEST(DemoActions, NothingDoneDuringADemonstrationReachesTheStoredVault) {
   l.action("unlockOrCreate", Json{{"password", "correct horse"}});
   ASSERT_TRUE(l.app.state().vault);
   EXPECT_TRUE(l.app.state().vault->documents.empty());
-  EXPECT_EQ(l.app.state().vault->role, "home");
+  EXPECT_EQ(l.app.state().vault->role, Role::home);
   EXPECT_FALSE(l.app.state().demoMode);
 }
 
@@ -239,23 +239,23 @@ TEST(DemoActions, PresentationLeavesTheRoleProAndShowsTheAppealDossier) {
     Launch l(dir.path());
     l.action("startProPresentation");
     const AppState& s = l.app.state();
-    EXPECT_EQ(s.role, "pro");
+    EXPECT_EQ(s.role, Role::pro);
     EXPECT_TRUE(s.demoMode);
     EXPECT_TRUE(s.presentationMode);
     EXPECT_EQ(s.demoScenario, "appeal");
     ASSERT_TRUE(s.vault);
-    EXPECT_EQ(s.vault->role, "pro");
+    EXPECT_EQ(s.vault->role, Role::pro);
     EXPECT_EQ(s.vault->documents.size(), 3u);
     EXPECT_EQ(s.lastAction, "Mode présentation pro activé : données fictives uniquement");
     EXPECT_TRUE(l.htmlHas("Présentation Pro · données fictives"));
 
     l.action("leaveDemo");
-    EXPECT_EQ(l.app.state().role, "pro");
+    EXPECT_EQ(l.app.state().role, Role::pro);
     EXPECT_FALSE(l.app.state().presentationMode);
     EXPECT_FALSE(l.store.get(keys::kVault).has_value());
   }
   Launch again(dir.path());
-  EXPECT_EQ(again.app.state().role, "pro");
+  EXPECT_EQ(again.app.state().role, Role::pro);
 }
 
 TEST(DemoScreen, ListsTheFiveDossiersAndMarksTheCurrentOne) {

@@ -30,24 +30,24 @@ TEST(ImageReader, FrenchLettersAreReadWithTheModelLoadedOncePerSession) {
   OcrSession ocr;
 
   ReadingResult letter = readFileText(image(dir.file("lettre.png"), "image/png"), ocr);
-  EXPECT_EQ(letter.status, "success");
-  EXPECT_EQ(letter.readingQuality, "complete");
+  EXPECT_EQ(letter.status, OcrStatus::success);
+  EXPECT_EQ(letter.readingQuality, ReadingQuality::complete);
   for (const char* word : {"MDPH", "refus", "délai", "compensation", "recours"})
     EXPECT_NE(letter.text.find(word), std::string::npos) << word << " missing from:\n" << letter.text;
   EXPECT_EQ(letter.extractedChars, static_cast<std::int64_t>(utf16Length(letter.text)));
   EXPECT_FALSE(letter.error.has_value());
 
   ReadingResult shortText = readFileText(image(dir.file("court.jpg"), "image/jpeg"), ocr);
-  EXPECT_EQ(shortText.status, "partial");
-  EXPECT_EQ(shortText.readingQuality, "uncertain");
+  EXPECT_EQ(shortText.status, OcrStatus::partial);
+  EXPECT_EQ(shortText.readingQuality, ReadingQuality::uncertain);
   EXPECT_NE(shortText.text.find("MDPH"), std::string::npos) << shortText.text;
 
   EXPECT_EQ(ocr.modelLoads(), 1);
   ocr.release();  // the batch ends; a later image loads the model again
   testing::drawLetterImage(dir.file("blanc.png"), {}, 400);
   ReadingResult blank = readFileText(image(dir.file("blanc.png"), "image/png"), ocr);
-  EXPECT_EQ(blank.status, "failed");
-  EXPECT_EQ(blank.readingQuality, "metadata_only");
+  EXPECT_EQ(blank.status, OcrStatus::failed);
+  EXPECT_EQ(blank.readingQuality, ReadingQuality::metadata_only);
   EXPECT_EQ(blank.error, "Aucun texte lisible détecté dans l'image");
   EXPECT_EQ(ocr.modelLoads(), 2);
 }
@@ -64,24 +64,24 @@ TEST(ImageReader, ImagesThatAreNotRecognised) {
   struct Case {
     const char* file;
     const char* mime;
-    const char* status;
+    OcrStatus status;
   };
   const Case cases[] = {
-      {"lettre.gif", "image/gif", "not_needed"},  // accepted by the import, never recognised
-      {"lettre.png", "", "not_needed"},          // no media type: only the extension, no OCR
-      {"casse.png", "image/png", "failed"},
-      {"tronque.png", "image/png", "failed"},
-      {"texte.png", "image/png", "failed"},
-      {"absente.png", "image/png", "failed"},
+      {"lettre.gif", "image/gif", OcrStatus::not_needed},  // accepted by the import, never recognised
+      {"lettre.png", "", OcrStatus::not_needed},          // no media type: only the extension, no OCR
+      {"casse.png", "image/png", OcrStatus::failed},
+      {"tronque.png", "image/png", OcrStatus::failed},
+      {"texte.png", "image/png", OcrStatus::failed},
+      {"absente.png", "image/png", OcrStatus::failed},
   };
   OcrSession ocr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ReadingResult r = readFileText(image(dir.file(c.file), c.mime), ocr);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.readingQuality, "metadata_only");
+    EXPECT_EQ(r.readingQuality, ReadingQuality::metadata_only);
     EXPECT_EQ(r.extractedChars, 0);
-    EXPECT_EQ(r.error.has_value(), std::string(c.status) == "failed");
+    EXPECT_EQ(r.error.has_value(), c.status == OcrStatus::failed);
   }
   EXPECT_EQ(ocr.modelLoads(), 0) << "undecodable images must not load the model";
 }
@@ -91,7 +91,7 @@ TEST(ImageReader, MissingFrenchDataIsAFailureNotACrash) {
   testing::drawLetterImage(dir.file("lettre.png"), {"MDPH"}, 300);
   OcrSession ocr(dir.path());
   ReadingResult r = readImageText(testing::readFile(dir.file("lettre.png")), ocr);
-  EXPECT_EQ(r.status, "failed");
+  EXPECT_EQ(r.status, OcrStatus::failed);
   EXPECT_EQ(r.error, "OCR image indisponible : données de langue française introuvables.");
 }
 
@@ -99,21 +99,24 @@ TEST(ImageReader, OutcomeRules) {
   struct Case {
     const char* label;
     OcrOutcome outcome;
-    const char* status;
-    const char* quality;
+    OcrStatus status;
+    ReadingQuality quality;
     std::int64_t chars;
     std::size_t kept;
     std::optional<std::string> error;
   };
   const std::string long12001 = testing::prose(12001);
   const Case cases[] = {
-      {"blank output", {true, " \n\u00a0\n ", ""}, "failed", "metadata_only", 0, 0,
+      {"blank output", {true, " \n\u00a0\n ", ""}, OcrStatus::failed, ReadingQuality::metadata_only, 0, 0,
        "Aucun texte lisible détecté dans l'image"},
-      {"OCR error", {false, "", "Image illisible"}, "failed", "metadata_only", 0, 0, "Image illisible"},
-      {"OCR error without message", {false, "", ""}, "failed", "metadata_only", 0, 0, "OCR image indisponible"},
-      {"179 after trim", {true, "\n  " + testing::prose(179) + "\n\n", ""}, "partial", "uncertain", 179, 179, {}},
-      {"180", {true, testing::prose(180), ""}, "success", "complete", 180, 180, {}},
-      {"12 001", {true, long12001, ""}, "partial", "partial", 12001, 12000, {}},
+      {"OCR error", {false, "", "Image illisible"}, OcrStatus::failed, ReadingQuality::metadata_only, 0, 0,
+       "Image illisible"},
+      {"OCR error without message", {false, "", ""}, OcrStatus::failed, ReadingQuality::metadata_only, 0, 0,
+       "OCR image indisponible"},
+      {"179 after trim", {true, "\n  " + testing::prose(179) + "\n\n", ""}, OcrStatus::partial,
+       ReadingQuality::uncertain, 179, 179, {}},
+      {"180", {true, testing::prose(180), ""}, OcrStatus::success, ReadingQuality::complete, 180, 180, {}},
+      {"12 001", {true, long12001, ""}, OcrStatus::partial, ReadingQuality::partial, 12001, 12000, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -23,8 +23,8 @@ FileInput offered(std::string name, std::string mime, std::int64_t size) {
 // A reader that gives each file the reading status named in `statuses` (by name),
 // "success" by default, and records which files it was asked to read.
 struct FakeReader {
-  std::map<std::string, std::string> statuses;
-  std::map<std::string, std::string> urgencies;
+  std::map<std::string, OcrStatus> statuses;
+  std::map<std::string, Urgency> urgencies;
   std::vector<std::string> read;
 
   DossierDocument operator()(const FileInput& f) {
@@ -33,8 +33,8 @@ struct FakeReader {
     d.id = "id-" + f.name;
     d.name = f.name;
     d.size = f.size;
-    d.ocrStatus = statuses.count(f.name) ? statuses[f.name] : "success";
-    d.urgency = urgencies.count(f.name) ? urgencies[f.name] : "normal";
+    d.ocrStatus = statuses.count(f.name) ? statuses[f.name] : OcrStatus::success;
+    d.urgency = urgencies.count(f.name) ? urgencies[f.name] : Urgency::normal;
     return d;
   }
 };
@@ -100,8 +100,9 @@ TEST(ImportBatch, EveryFileRefused) {
 
 TEST(ImportBatch, StatusCountsInTheLineAndTheReport) {
   FakeReader reader;
-  reader.statuses = {{"b.pdf", "partial"}, {"c.pdf", "failed"}, {"d.pdf", "unsupported"},
-                     {"e.gif", "not_needed"}, {"f.png", "failed"}};
+  reader.statuses = {{"b.pdf", OcrStatus::partial},     {"c.pdf", OcrStatus::failed},
+                     {"d.pdf", OcrStatus::unsupported}, {"e.gif", OcrStatus::not_needed},
+                     {"f.png", OcrStatus::failed}};
   ImportOutcome o = runBatch({offered("a.pdf", "", 1), offered("b.pdf", "", 2), offered("c.pdf", "", 3),
                               offered("d.pdf", "", 4), offered("e.gif", "", 5), offered("f.png", "", 6)}, reader);
   // partial, unsupported and not_needed are neither successes nor failures.
@@ -115,7 +116,7 @@ TEST(ImportBatch, StatusCountsInTheLineAndTheReport) {
 
 TEST(ImportBatch, VaultGetsDocumentsInFrontInBatchOrderWithTimelineLevels) {
   FakeReader reader;
-  reader.urgencies = {{"urgent.pdf", "urgent"}, {"attention.pdf", "attention"}};
+  reader.urgencies = {{"urgent.pdf", Urgency::urgent}, {"attention.pdf", Urgency::attention}};
   Vault vault;
   DossierDocument old;
   old.name = "ancien.pdf";
@@ -126,11 +127,11 @@ TEST(ImportBatch, VaultGetsDocumentsInFrontInBatchOrderWithTimelineLevels) {
   EXPECT_EQ(vault.documents[0].name, "urgent.pdf");
   EXPECT_EQ(vault.documents[2].name, "normal.pdf");
   EXPECT_EQ(vault.documents[3].name, "ancien.pdf");
-  std::map<std::string, std::string> levels;
+  std::map<std::string, AlertLevel> levels;
   for (const TimelineEntry& e : vault.timeline) levels[e.label] = e.level;
-  EXPECT_EQ(levels, (std::map<std::string, std::string>{{"Document importé : urgent.pdf", "danger"},
-                                                        {"Document importé : attention.pdf", "warning"},
-                                                        {"Document importé : normal.pdf", "info"}}));
+  EXPECT_EQ(levels, (std::map<std::string, AlertLevel>{{"Document importé : urgent.pdf", AlertLevel::danger},
+                                                       {"Document importé : attention.pdf", AlertLevel::warning},
+                                                       {"Document importé : normal.pdf", AlertLevel::info}}));
 }
 
 TEST(ImportBatch, TwelveNewestReportsAreKept) {

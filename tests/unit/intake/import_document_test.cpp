@@ -13,7 +13,7 @@ Classification classified(double confidence) {
   Classification c;
   c.type = "Courrier administratif";
   c.organization = "MDPH";
-  c.urgency = "attention";
+  c.urgency = Urgency::attention;
   c.intents = {"MDPH_CASE"};
   c.notes = {"Note du classement"};
   c.suggestedActions = {"Action du classement"};
@@ -29,11 +29,11 @@ FileInput offered(const std::string& name, std::int64_t size = 1200) {
   return f;
 }
 
-ReadingResult reading(const char* status, const char* quality, std::optional<std::string> error = {}) {
+ReadingResult reading(OcrStatus status, ReadingQuality quality, std::optional<std::string> error = {}) {
   ReadingResult r;
   r.status = status;
   r.readingQuality = quality;
-  r.text = std::string(quality) == "metadata_only" ? "" : "Texte lu";
+  r.text = quality == ReadingQuality::metadata_only ? "" : "Texte lu";
   r.extractedChars = static_cast<std::int64_t>(r.text.size());
   r.error = std::move(error);
   return r;
@@ -41,21 +41,21 @@ ReadingResult reading(const char* status, const char* quality, std::optional<std
 
 TEST(ImportedDocument, ConfidenceIsLoweredOnlyForIncompleteReadings) {
   struct Case {
-    const char* status;
-    const char* quality;
+    OcrStatus status;
+    ReadingQuality quality;
     double classifier;
     double expected;
   };
   const Case cases[] = {
-      {"success", "complete", 0.62, 0.62},
-      {"success", "uncertain", 0.62, 0.5},  // a short text file is incomplete too
-      {"partial", "partial", 0.95, 0.83},
-      {"failed", "metadata_only", 0.28, 0.18},  // 0.16 is raised to the floor
-      {"unsupported", "metadata_only", 0.31, 0.19},
-      {"not_needed", "metadata_only", 0.30, 0.18},
+      {OcrStatus::success, ReadingQuality::complete, 0.62, 0.62},
+      {OcrStatus::success, ReadingQuality::uncertain, 0.62, 0.5},  // a short text file is incomplete too
+      {OcrStatus::partial, ReadingQuality::partial, 0.95, 0.83},
+      {OcrStatus::failed, ReadingQuality::metadata_only, 0.28, 0.18},  // 0.16 is raised to the floor
+      {OcrStatus::unsupported, ReadingQuality::metadata_only, 0.31, 0.19},
+      {OcrStatus::not_needed, ReadingQuality::metadata_only, 0.30, 0.18},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.status) + "/" + c.quality + " " + std::to_string(c.classifier));
+    SCOPED_TRACE(toString(c.status) + "/" + toString(c.quality) + " " + std::to_string(c.classifier));
     DossierDocument d = buildImportedDocument(offered("avis.pdf"), reading(c.status, c.quality), classified(c.classifier));
     EXPECT_DOUBLE_EQ(d.confidence, c.expected);
     const bool incomplete = c.expected != c.classifier;
@@ -66,7 +66,7 @@ TEST(ImportedDocument, ConfidenceIsLoweredOnlyForIncompleteReadings) {
 }
 
 TEST(ImportedDocument, IncompleteReadingAddsItsCautionAfterTheClassifiersLists) {
-  ReadingResult r = reading("unsupported", "metadata_only", "PDF sans texte extractible");
+  ReadingResult r = reading(OcrStatus::unsupported, ReadingQuality::metadata_only, "PDF sans texte extractible");
   r.pageCount = 4;
   DossierDocument d = buildImportedDocument(offered("Scan.pdf", 5000), r, classified(0.6));
   EXPECT_EQ(d.notes, (std::vector<std::string>{"Note du classement", "Lecture documentaire à vérifier avant conclusion",
@@ -74,8 +74,8 @@ TEST(ImportedDocument, IncompleteReadingAddsItsCautionAfterTheClassifiersLists) 
   EXPECT_EQ(d.suggestedActions,
             (std::vector<std::string>{"Action du classement",
                                       "Relire ou compléter le texte reconnu si ce document est important pour le dossier"}));
-  EXPECT_EQ(d.ocrStatus, "unsupported");
-  EXPECT_EQ(d.readingQuality, "metadata_only");
+  EXPECT_EQ(d.ocrStatus, OcrStatus::unsupported);
+  EXPECT_EQ(d.readingQuality, ReadingQuality::metadata_only);
   EXPECT_EQ(d.ocrError, "PDF sans texte extractible");
   EXPECT_EQ(d.pageCount, 4);
   EXPECT_EQ(d.extractedChars, 0);
@@ -84,14 +84,14 @@ TEST(ImportedDocument, IncompleteReadingAddsItsCautionAfterTheClassifiersLists) 
   EXPECT_EQ(d.size, 5000);
   EXPECT_EQ(d.type, "Courrier administratif");
   EXPECT_EQ(d.organization, "MDPH");
-  EXPECT_EQ(d.urgency, "attention");
+  EXPECT_EQ(d.urgency, Urgency::attention);
   EXPECT_EQ(d.intents, std::vector<std::string>{"MDPH_CASE"});
   EXPECT_EQ(d.id.size(), 36u);
   EXPECT_FALSE(d.addedAt.empty());
 }
 
 TEST(ImportedDocument, DateFromTheNameWinsOverTheText) {
-  ReadingResult r = reading("success", "complete");
+  ReadingResult r = reading(OcrStatus::success, ReadingQuality::complete);
   r.text = "Lyon, le 12/05/2024";
   EXPECT_EQ(buildImportedDocument(offered("scan 3-7-2024.pdf"), r, classified(0.5)).detectedDate, "2024-07-03");
   EXPECT_EQ(buildImportedDocument(offered("scan.pdf"), r, classified(0.5)).detectedDate, "2024-05-12");
@@ -122,13 +122,13 @@ TEST(ImportedDocument, FromFileToClassifiedDocument) {
     EXPECT_EQ(d.organization, c.organization);
     EXPECT_EQ(d.intents, c.intents);
     EXPECT_EQ(d.size, file.size);
-    if (r.status == "success") {
+    if (r.status == OcrStatus::success) {
       EXPECT_EQ(d.organization, "MDPH");
       EXPECT_EQ(d.detectedDate, "2025-03-04");
       EXPECT_DOUBLE_EQ(d.confidence, c.confidence);
       EXPECT_EQ(d.needsReview, false);
     } else {
-      EXPECT_EQ(r.status, "unsupported");
+      EXPECT_EQ(r.status, OcrStatus::unsupported);
       EXPECT_DOUBLE_EQ(d.confidence, lowerConfidenceForIncompleteReading(c.confidence));
       EXPECT_EQ(d.needsReview, true);
       EXPECT_EQ(d.notes.back(), r.error);

@@ -43,8 +43,8 @@ PdfPage pageOf(std::size_t n) {
 
 TEST(PdfReader, TwentyFivePagesAreCutAfterTheTwentieth) {
   ReadingResult r = readPdfText(makeTextPdf(numberedPages(25, 2)));
-  EXPECT_EQ(r.status, "partial");
-  EXPECT_EQ(r.readingQuality, "partial");
+  EXPECT_EQ(r.status, OcrStatus::partial);
+  EXPECT_EQ(r.readingQuality, ReadingQuality::partial);
   EXPECT_EQ(r.pageCount, 25);
   EXPECT_EQ(r.error, kCutError);
   EXPECT_NE(r.text.find("p20l1"), std::string::npos);
@@ -55,8 +55,8 @@ TEST(PdfReader, TwentyFivePagesAreCutAfterTheTwentieth) {
 TEST(PdfReader, LongTextIsCutAtTwentyThousandCharactersAndNamesThePagesRead) {
   // 5 pages × 60 lines × ~90 characters: about 27 000 characters.
   ReadingResult r = readPdfText(makeTextPdf(numberedPages(5, 60)));
-  EXPECT_EQ(r.status, "partial");
-  EXPECT_EQ(r.readingQuality, "partial");
+  EXPECT_EQ(r.status, OcrStatus::partial);
+  EXPECT_EQ(r.readingQuality, ReadingQuality::partial);
   EXPECT_EQ(r.pageCount, 5);
   EXPECT_GT(r.extractedChars, 20000);
   EXPECT_EQ(utf16Length(r.text), 20000u);
@@ -67,13 +67,13 @@ TEST(PdfReader, ShortAndFullTextLayers) {
   struct Case {
     const char* label;
     std::vector<PdfPage> pages;
-    const char* status;
-    const char* quality;
+    OcrStatus status;
+    ReadingQuality quality;
   };
   const std::vector<Case> cases = {
-      {"one page of 179", {pageOf(179)}, "partial", "uncertain"},
-      {"one page of 180", {pageOf(180)}, "success", "complete"},
-      {"twenty full pages", numberedPages(20, 5), "success", "complete"},
+      {"one page of 179", {pageOf(179)}, OcrStatus::partial, ReadingQuality::uncertain},
+      {"one page of 180", {pageOf(180)}, OcrStatus::success, ReadingQuality::complete},
+      {"twenty full pages", numberedPages(20, 5), OcrStatus::success, ReadingQuality::complete},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -90,8 +90,8 @@ TEST(PdfReader, ThreePagesOfOneHundredCharactersCountExactly) {
   // Pages "a…" of 32 characters joined by blank lines: 32 × 3 + 2 × 2 = 100.
   ReadingResult r = readPdfText(makeTextPdf({{std::string(32, 'a')}, {std::string(32, 'b')}, {std::string(32, 'c')}}));
   EXPECT_EQ(r.extractedChars, 100);
-  EXPECT_EQ(r.status, "partial");
-  EXPECT_EQ(r.readingQuality, "uncertain");
+  EXPECT_EQ(r.status, OcrStatus::partial);
+  EXPECT_EQ(r.readingQuality, ReadingQuality::uncertain);
   EXPECT_FALSE(r.error.has_value());
 }
 
@@ -109,8 +109,8 @@ TEST(PdfReader, ScannedPdfIsUnsupportedWithItsPageCount) {
   testing::TempDir dir;
   testing::makeScannedPdf(dir.file("scan.pdf"), 4, dir);
   ReadingResult r = readPdfText(testing::readFile(dir.file("scan.pdf")));
-  EXPECT_EQ(r.status, "unsupported");
-  EXPECT_EQ(r.readingQuality, "metadata_only");
+  EXPECT_EQ(r.status, OcrStatus::unsupported);
+  EXPECT_EQ(r.readingQuality, ReadingQuality::metadata_only);
   EXPECT_EQ(r.pageCount, 4);
   EXPECT_EQ(r.extractedChars, 0);
   EXPECT_EQ(r.text, "");
@@ -136,8 +136,8 @@ TEST(PdfReader, BrokenFilesFailWithAFrenchReasonAndNoPageCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ReadingResult r = readPdfText(c.bytes);
-    EXPECT_EQ(r.status, "failed");
-    EXPECT_EQ(r.readingQuality, "metadata_only");
+    EXPECT_EQ(r.status, OcrStatus::failed);
+    EXPECT_EQ(r.readingQuality, ReadingQuality::metadata_only);
     EXPECT_EQ(r.text, "");
     EXPECT_EQ(r.extractedChars, 0);
     EXPECT_FALSE(r.pageCount.has_value());
@@ -153,7 +153,7 @@ TEST(PdfReader, AnyCutOfAValidFileNeverCrashes) {
   for (int tenth = 1; tenth < 10; ++tenth) {
     SCOPED_TRACE(tenth);
     ReadingResult r = readPdfText(good.substr(0, good.size() * tenth / 10));
-    if (r.status == "failed") {
+    if (r.status == OcrStatus::failed) {
       EXPECT_EQ(r.extractedChars, 0);
     } else {
       EXPECT_TRUE(r.pageCount.has_value());

@@ -14,17 +14,17 @@ namespace {
 TEST(TextReader, LengthsDecideStatusAndQuality) {
   struct Case {
     std::size_t length;
-    const char* status;
-    const char* quality;
+    OcrStatus status;
+    ReadingQuality quality;
     std::size_t kept;
   };
   const Case cases[] = {
-      {100, "success", "uncertain", 100},  // the only success without complete
-      {179, "success", "uncertain", 179},
-      {180, "success", "complete", 180},
-      {12000, "success", "complete", 12000},
-      {12001, "partial", "partial", 12000},
-      {15000, "partial", "partial", 12000},
+      {100, OcrStatus::success, ReadingQuality::uncertain, 100},  // the only success without complete
+      {179, OcrStatus::success, ReadingQuality::uncertain, 179},
+      {180, OcrStatus::success, ReadingQuality::complete, 180},
+      {12000, OcrStatus::success, ReadingQuality::complete, 12000},
+      {12001, OcrStatus::partial, ReadingQuality::partial, 12000},
+      {15000, OcrStatus::partial, ReadingQuality::partial, 12000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
@@ -46,7 +46,7 @@ TEST(TextReader, CountsUtf16UnitsNotBytes) {
   ReadingResult r = readPlainText(text);
   EXPECT_EQ(r.extractedChars, 6000 + 2 * 3001);
   EXPECT_EQ(utf16Length(r.text), 12000u);
-  EXPECT_EQ(r.status, "partial");
+  EXPECT_EQ(r.status, OcrStatus::partial);
 }
 
 TEST(TextReader, DecodesAsABrowserWould) {
@@ -64,21 +64,21 @@ TEST(TextReader, ChosenByMediaTypeOrExtensionAndFailsCleanlyWhenUnreadable) {
   struct Case {
     std::string path;
     std::string mime;
-    const char* status;
+    OcrStatus status;
   };
   const Case cases[] = {
-      {dir.file("note.md"), "", "success"},
-      {dir.file("note.docx"), "text/plain", "success"},
-      {dir.file("note.docx"), "application/vnd.openxmlformats", "not_needed"},
-      {dir.file("absent.txt"), "", "failed"},
-      {dir.path() + "/", "text/plain", "failed"},  // a folder, not a file
+      {dir.file("note.md"), "", OcrStatus::success},
+      {dir.file("note.docx"), "text/plain", OcrStatus::success},
+      {dir.file("note.docx"), "application/vnd.openxmlformats", OcrStatus::not_needed},
+      {dir.file("absent.txt"), "", OcrStatus::failed},
+      {dir.path() + "/", "text/plain", OcrStatus::failed},  // a folder, not a file
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " " + c.mime);
     ReadingResult r = readFileText(fileInputFromPath(c.path, c.mime));
     EXPECT_EQ(r.status, c.status);
-    if (r.status == "failed") {
-      EXPECT_EQ(r.readingQuality, "metadata_only");
+    if (r.status == OcrStatus::failed) {
+      EXPECT_EQ(r.readingQuality, ReadingQuality::metadata_only);
       EXPECT_EQ(r.extractedChars, 0);
       ASSERT_TRUE(r.error.has_value());
       EXPECT_FALSE(r.error->empty());

@@ -15,10 +15,10 @@ DossierDocument scannedDocument() {
   d.type = "PDF";
   d.size = 5000;
   d.detectedDate = "2024-01-15";
-  d.ocrStatus = "unsupported";
+  d.ocrStatus = OcrStatus::unsupported;
   d.ocrText = "";
   d.ocrError = "PDF sans texte extractible";
-  d.readingQuality = "metadata_only";
+  d.readingQuality = ReadingQuality::metadata_only;
   d.extractedChars = 0;
   d.pageCount = 4;
   d.needsReview = true;
@@ -30,20 +30,22 @@ TEST(TextReview, ReadingFieldsFollowTheLengthOfTheTrimmedText) {
   const std::string longText = "Notification MDPH : refus de la PCH. " + testing::prose(200);
   struct Case {
     std::string answer;
-    const char* status;
-    const char* quality;
+    OcrStatus status;
+    ReadingQuality quality;
     std::int64_t chars;
     bool keepsError;
     const char* lastNote;
   };
   const Case cases[] = {
-      {"   \n ", "failed", "metadata_only", 0, true, "Aucun texte utile fourni après relecture"},
-      {"  Refus MDPH  ", "partial", "uncertain", 10, true, "Texte relu ou complété manuellement par l'utilisateur"},
-      {"\n" + longText + "\n", "success", "complete", static_cast<std::int64_t>(longText.size()), false,
+      {"   \n ", OcrStatus::failed, ReadingQuality::metadata_only, 0, true,
+       "Aucun texte utile fourni après relecture"},
+      {"  Refus MDPH  ", OcrStatus::partial, ReadingQuality::uncertain, 10, true,
        "Texte relu ou complété manuellement par l'utilisateur"},
+      {"\n" + longText + "\n", OcrStatus::success, ReadingQuality::complete,
+       static_cast<std::int64_t>(longText.size()), false, "Texte relu ou complété manuellement par l'utilisateur"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.status);
+    SCOPED_TRACE(toString(c.status));
     DossierDocument d = reviewDocumentWithText(scannedDocument(), c.answer);
     EXPECT_EQ(d.ocrStatus, c.status);
     EXPECT_EQ(d.readingQuality, c.quality);

@@ -32,9 +32,12 @@ TEST(PackMarker, BuildsTheMarkerDocument) {
 TEST(PackMarker, UrgencyAndTimelineLevelFollowTheRisk) {
   struct Case {
     int pack;
-    const char* urgency;
-    const char* level;
-  } cases[] = {{5, "urgent", "danger"}, {7, "attention", "info"}, {1, "normal", "info"}, {30, "normal", "info"}};
+    Urgency urgency;
+    AlertLevel level;
+  } cases[] = {{5, Urgency::urgent, AlertLevel::danger},
+               {7, Urgency::attention, AlertLevel::info},
+               {1, Urgency::normal, AlertLevel::info},
+               {30, Urgency::normal, AlertLevel::info}};
   for (const auto& c : cases) {
     const PackView* view = findPackView(c.pack);
     ASSERT_TRUE(view) << c.pack;

@@ -193,10 +193,13 @@ TEST(PackView, ProjectsTheDocumentedFieldsInOrder) {
 TEST(PackRisk, MapsToUrgencyAndAlertLevel) {
   struct Case {
     const char* risk;
-    const char* urgency;
-    const char* alert;
-  } cases[] = {{"critical", "urgent", "danger"}, {"high", "attention", "warning"}, {"medium", "normal", "info"},
-               {"low", "normal", "info"},        {"", "normal", "info"}};
+    Urgency urgency;
+    AlertLevel alert;
+  } cases[] = {{"critical", Urgency::urgent, AlertLevel::danger},
+               {"high", Urgency::attention, AlertLevel::warning},
+               {"medium", Urgency::normal, AlertLevel::info},
+               {"low", Urgency::normal, AlertLevel::info},
+               {"", Urgency::normal, AlertLevel::info}};
   for (const auto& c : cases) {
     EXPECT_EQ(packUrgency(c.risk), c.urgency) << c.risk;
     EXPECT_EQ(packAlertLevel(c.risk), c.alert) << c.risk;

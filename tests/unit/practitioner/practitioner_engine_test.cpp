@@ -28,7 +28,7 @@ DossierDocument doc(const std::string& name, const std::string& type = "", const
 
 Vault vaultOf(std::vector<DossierDocument> docs) {
   Vault v;
-  v.role = "pro";
+  v.role = Role::pro;
   v.documents = std::move(docs);
   return v;
 }
@@ -138,7 +138,7 @@ TEST(ProDossierCounts, EachFigureReadsItsOwnFields) {
 
 TEST(ProDossierCounts, DangerAlertsAddToAppeals) {
   DossierScore score = quietScore();
-  score.alerts = {{"A", "a", "danger"}, {"B", "b", "warning"}, {"C", "c", "danger"}};
+  score.alerts = {{"A", "a", AlertLevel::danger}, {"B", "b", AlertLevel::warning}, {"C", "c", AlertLevel::danger}};
   EXPECT_EQ(proDossierCounts(vaultOf({doc("Refus MDPH.pdf")}), score).appeals, 3);
   EXPECT_EQ(proDossierCounts(vaultOf({}), score).appeals, 2);
 }

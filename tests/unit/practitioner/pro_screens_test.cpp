@@ -8,8 +8,8 @@
 #include "app/html.h"
 #include "app/screens.h"
 #include "app/view.h"
-#include "app/app_fixture.h"
-#include "vault/demo_scenarios.h"
+#include "support/app_fixture.h"
+#include "demo/demo_scenarios.h"
 
 namespace ombrivel {
 namespace {
@@ -38,7 +38,7 @@ std::size_t count(const std::string& html, const std::string& text) {
 
 AppState proState() {
   AppState s;
-  s.role = "pro";
+  s.role = Role::pro;
   s.roleStored = true;
   return s;
 }
@@ -47,7 +47,7 @@ AppState openEmpty() {
   AppState s = proState();
   s.vaultState = "unlocked";
   Vault v;
-  v.role = "pro";
+  v.role = Role::pro;
   s.vault = v;
   return s;
 }
@@ -57,7 +57,7 @@ AppState presentation() {
   s.vaultState = "unlocked";
   s.demoMode = true;
   s.presentationMode = true;
-  s.vault = demoScenarioVault("appeal", "pro");
+  s.vault = demoScenarioVault("appeal", Role::pro);
   return s;
 }
 

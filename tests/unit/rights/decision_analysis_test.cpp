@@ -272,31 +272,32 @@ class OldDocuments : public ::testing::Test {
 TEST_F(OldDocuments, DatesAndIncompleteReadings) {
   struct Case {
     std::optional<std::string> date;
-    std::optional<std::string> ocrStatus;
-    std::optional<std::string> quality;
+    std::optional<OcrStatus> ocrStatus;
+    std::optional<ReadingQuality> quality;
     bool oldOrIncomplete;
   } cases[] = {
-      {"2026-06-01", "success", "complete", true},
-      {"2026-07-01", "success", "complete", false},
-      {"2026-13-45", "success", "complete", false},  // unparsable: no date
-      {std::nullopt, "partial", "complete", true},
-      {std::nullopt, "failed", std::nullopt, true},
-      {std::nullopt, "unsupported", std::nullopt, false},
-      {std::nullopt, "success", "uncertain", true},
-      {std::nullopt, std::nullopt, "metadata_only", true},
+      {"2026-06-01", OcrStatus::success, ReadingQuality::complete, true},
+      {"2026-07-01", OcrStatus::success, ReadingQuality::complete, false},
+      {"2026-13-45", OcrStatus::success, ReadingQuality::complete, false},  // unparsable: no date
+      {std::nullopt, OcrStatus::partial, ReadingQuality::complete, true},
+      {std::nullopt, OcrStatus::failed, std::nullopt, true},
+      {std::nullopt, OcrStatus::unsupported, std::nullopt, false},
+      {std::nullopt, OcrStatus::success, ReadingQuality::uncertain, true},
+      {std::nullopt, std::nullopt, ReadingQuality::metadata_only, true},
       {std::nullopt, std::nullopt, std::nullopt, false},
   };
+  auto text = [](const auto& value) { return value ? toString(*value) : std::string("-"); };
   for (const auto& c : cases) {
     DossierDocument d;
     d.detectedDate = c.date;
     d.ocrStatus = c.ocrStatus;
     d.readingQuality = c.quality;
     EXPECT_EQ(hasOldOrIncompleteDocument({d}), c.oldOrIncomplete)
-        << c.date.value_or("-") << " " << c.ocrStatus.value_or("-") << " " << c.quality.value_or("-");
+        << c.date.value_or("-") << " " << text(c.ocrStatus) << " " << text(c.quality);
   }
 
   DossierDocument partial = textDocument("AAH accordée");
-  partial.readingQuality = "partial";
+  partial.readingQuality = ReadingQuality::partial;
   DecisionAnalysis a = analyzeDecisions({partial});
   EXPECT_TRUE(contains(a.prudentReading.evidenceToStrengthen,
                        "Remplacer ou compléter les documents anciens/incomplets par des pièces récentes et lisibles."));

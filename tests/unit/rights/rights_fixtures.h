@@ -20,8 +20,8 @@ inline DossierDocument textDocument(const std::string& text, const std::string& 
   d.id = name;
   d.name = name;
   d.ocrText = text;
-  d.ocrStatus = "success";
-  d.readingQuality = "complete";
+  d.ocrStatus = OcrStatus::success;
+  d.readingQuality = ReadingQuality::complete;
   return d;
 }
 

@@ -48,7 +48,7 @@ inline Vault sampleVault(int count = 3, std::size_t textChars = 200) {
   Vault v;
   v.version = "0.1.159-lab";
   v.createdAt = "2026-06-12T08:30:00.000Z";
-  v.role = "pro";
+  v.role = Role::pro;
   std::string text;
   const std::string phrase = "Notification de décision CDAPH « taux ≥ 80 % » — \"AAH\" accordée\n\t🔐 ";
   while (text.size() < textChars) text += phrase;
@@ -64,21 +64,21 @@ inline Vault sampleVault(int count = 3, std::size_t textChars = 200) {
     d.addedAt = "2026-06-12T08:30:00.000Z";
     d.organization = "MDPH";
     d.detectedDate = "2026-05-02";
-    d.urgency = i % 2 ? "urgent" : "attention";
+    d.urgency = i % 2 ? Urgency::urgent : Urgency::attention;
     d.notes = {"Délai de recours : 2 mois", std::string("contrôle\x01") + "caractère"};
     d.suggestedActions = {"Vérifier la date"};
     d.intents = {"MDPH_DECISION", "APPEAL_DEADLINE"};
     d.confidence = 0.85;
-    d.ocrStatus = "success";
+    d.ocrStatus = OcrStatus::success;
     d.ocrText = text;
-    d.readingQuality = "complete";
+    d.readingQuality = ReadingQuality::complete;
     d.extractedChars = static_cast<std::int64_t>(text.size());
     d.pageCount = 2;
     d.needsReview = false;
     v.documents.push_back(d);
   }
-  v.timeline.push_back({"t-1", "Coffre local créé", "2026-06-12T08:30:00.000Z", "info"});
-  v.timeline.push_back({"t-2", "Recours à étudier", "2026-06-13T09:00:00.000Z", "warning"});
+  v.timeline.push_back({"t-1", "Coffre local créé", "2026-06-12T08:30:00.000Z", AlertLevel::info});
+  v.timeline.push_back({"t-2", "Recours à étudier", "2026-06-13T09:00:00.000Z", AlertLevel::warning});
   v.consents = {true, false, true};
   v.importReports.emplace();
   return v;

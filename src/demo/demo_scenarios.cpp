@@ -1,4 +1,4 @@
-#include "vault/demo_scenarios.h"
+#include "demo/demo_scenarios.h"
 
 #include "core/clock.h"
 #include "core/ids.h"
@@ -22,7 +22,7 @@ constexpr const char* kDecisionText =
 }  // namespace
 
 DossierDocument makeDemoDocument(const std::string& name, const std::string& type, const std::string& organization,
-                                 const std::string& urgency, const std::vector<std::string>& intents,
+                                 Urgency urgency, const std::vector<std::string>& intents,
                                  std::int64_t size) {
   DossierDocument d;
   d.id = randomUuid();
@@ -36,8 +36,8 @@ DossierDocument makeDemoDocument(const std::string& name, const std::string& typ
   d.suggestedActions = {"Utiliser uniquement pour démonstration, test ou présentation sans données sensibles"};
   d.intents = intents;
   d.confidence = 0.86;
-  d.ocrStatus = "success";
-  d.readingQuality = "complete";
+  d.ocrStatus = OcrStatus::success;
+  d.readingQuality = ReadingQuality::complete;
   d.extractedChars = 920;
   if (name.find("Refus MDPH") != std::string::npos) {
     d.ocrText = kDecisionText;
@@ -60,12 +60,12 @@ const DemoScenario& findDemoScenario(const std::string& id) {
   return demoScenarios().front();
 }
 
-Vault demoScenarioVault(const std::string& id, const std::string& role) {
+Vault demoScenarioVault(const std::string& id, Role role) {
   const DemoScenario& scenario = findDemoScenario(id);
   Vault v;
   v.version = kAppVersion;
   v.createdAt = nowIso();
-  v.role = role == "pro" ? "pro" : "home";
+  v.role = role;
   v.consents = Consents{true, true, true};
   // The stored list is built once; each load hands out copies that are new documents.
   for (const DossierDocument& d : scenario.documents) {

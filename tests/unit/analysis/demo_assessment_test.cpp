@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "analysis/assessment.h"
-#include "assessment/demo_dossiers.h"
+#include "support/demo_dossiers.h"
 #include "knowledge/pack_guidance.h"
 
 namespace ombrivel {

@@ -22,13 +22,13 @@ std::size_t count(const std::string& haystack, const std::string& needle) {
 }
 
 // An open vault holding only its creation event, as a new vault does.
-AppState openState(const std::string& role = "home") {
+AppState openState(Role role = Role::home) {
   AppState s;
   s.role = role;
   s.vaultState = "unlocked";
   Vault vault;
   vault.createdAt = "2025-01-02T10:00:00.000Z";
-  vault.timeline.push_back({"t1", "Coffre local créé", "2025-01-02T10:00:00.000Z", "info"});
+  vault.timeline.push_back({"t1", "Coffre local créé", "2025-01-02T10:00:00.000Z", AlertLevel::info});
   s.vault = vault;
   return s;
 }
@@ -82,7 +82,7 @@ TEST(DossierScreens, HomeCardsShowTheEmptyDossierAssessment) {
 }
 
 TEST(DossierScreens, ProRoleHeadings) {
-  AppState s = openState("pro");
+  AppState s = openState(Role::pro);
   const std::string dossier = section(s, "dossier");
   EXPECT_NE(dossier.find("Synthèse dossier Pro"), std::string::npos);
   EXPECT_NE(dossier.find("Assistant dossier Pro"), std::string::npos);
@@ -99,7 +99,7 @@ TEST(DossierScreens, TimelineShowsThirtyNewestFirst) {
     s.vault->documents.push_back(
         document("piece-" + std::to_string(100 + day), "Organisme " + std::to_string(day), date));
   }
-  s.vault->timeline.push_back({"t2", "Événement du coffre", "2024-01-20T18:00:00.000Z", "warning"});
+  s.vault->timeline.push_back({"t2", "Événement du coffre", "2024-01-20T18:00:00.000Z", AlertLevel::warning});
   const std::string page = section(s, "timeline");
   EXPECT_EQ(count(page, "<li "), 30u);
   // Newest first: every document shown comes after the one added a day later.
@@ -125,16 +125,16 @@ TEST(DossierScreens, TimelineEntriesCarryTheirLabelAndLevel) {
   AppState s = openState();
   struct Doc {
     const char* name;
-    const char* urgency;
+    Urgency urgency;
     std::optional<bool> needsReview;
-    const char* ocrStatus;
+    OcrStatus ocrStatus;
   } docs[] = {
-      {"urgent.pdf", "urgent", std::nullopt, "success"},
-      {"urgent-a-relire.pdf", "urgent", true, "partial"},
-      {"attention.pdf", "attention", std::nullopt, "success"},
-      {"a-relire.pdf", "normal", true, "partial"},
-      {"non-signale.pdf", "normal", std::nullopt, "failed"},
-      {"normal.pdf", "normal", false, "success"},
+      {"urgent.pdf", Urgency::urgent, std::nullopt, OcrStatus::success},
+      {"urgent-a-relire.pdf", Urgency::urgent, true, OcrStatus::partial},
+      {"attention.pdf", Urgency::attention, std::nullopt, OcrStatus::success},
+      {"a-relire.pdf", Urgency::normal, true, OcrStatus::partial},
+      {"non-signale.pdf", Urgency::normal, std::nullopt, OcrStatus::failed},
+      {"normal.pdf", Urgency::normal, false, OcrStatus::success},
   };
   int day = 0;
   for (const Doc& d : docs) {
@@ -197,7 +197,7 @@ TEST(DossierScreens, LostScreenNextAction) {
   } cases[] = {
       {"nothing to report", {}, {}, "Importer vos premiers documents pour obtenir une analyse."},
       {"a missing point", {}, {"Certificat médical récent", "Projet de vie"}, "Certificat médical récent"},
-      {"an alert wins", {{"À vérifier", "Date limite à confirmer", "danger"}}, {"Projet de vie"},
+      {"an alert wins", {{"À vérifier", "Date limite à confirmer", AlertLevel::danger}}, {"Projet de vie"},
        "Date limite à confirmer"},
   };
   AppState s = openState();
@@ -240,9 +240,11 @@ TEST(DossierScreens, VersionsAndContradictions) {
 TEST(DossierScreens, SummaryCountsOnlyCompleteReadings) {
   AppState s = openState();
   struct Reading {
-    const char* status;
-    const char* quality;
-  } readings[] = {{"success", "complete"}, {"success", "partial"}, {"partial", "complete"}};
+    OcrStatus status;
+    ReadingQuality quality;
+  } readings[] = {{OcrStatus::success, ReadingQuality::complete},
+                  {OcrStatus::success, ReadingQuality::partial},
+                  {OcrStatus::partial, ReadingQuality::complete}};
   int i = 0;
   for (const auto& r : readings) {
     DossierDocument d = document("piece-" + std::to_string(++i) + ".pdf", "CPAM", "2024-05-01T09:00:00.000Z");

@@ -1,8 +1,8 @@
 // Loading, presenting and leaving the fictitious dossiers.
 #include "app/actions.h"
-#include "app/demo.h"
+#include "demo/demo_mode.h"
 #include "app/settings_keys.h"
-#include "vault/demo_scenarios.h"
+#include "demo/demo_scenarios.h"
 
 namespace ombrivel {
 namespace {
@@ -34,7 +34,7 @@ void loadDemoScenario(App& app, const std::string& scenarioId) {
 void startProPresentation(App& app) {
   AppState& s = app.state();
   // No save here: the vault about to be replaced must not be written.
-  setRole(app, "pro");
+  setRole(app, Role::pro);
   openScenario(app, "appeal");
   s.presentationMode = true;
   s.lastAction = "Mode présentation pro activé : données fictives uniquement";

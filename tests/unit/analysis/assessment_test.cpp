@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "analysis/assessment.h"
-#include "assessment/demo_dossiers.h"
+#include "support/demo_dossiers.h"
 
 namespace ombrivel {
 namespace {
@@ -37,7 +37,7 @@ TEST(Assessment, EmptyVaultScoresRedWithTheThreeMissingPieces) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(s.alerts[i].title, "À vérifier");
     EXPECT_EQ(s.alerts[i].message, s.missing[i]);
-    EXPECT_EQ(s.alerts[i].level, "warning");
+    EXPECT_EQ(s.alerts[i].level, AlertLevel::warning);
   }
   std::vector<std::string> lines = scoreExplanationLines(s);
   ASSERT_EQ(lines.size(), 4u);
@@ -124,10 +124,10 @@ TEST(Assessment, FloorsHoldOnlyWithoutWalkingContradiction) {
   auto dossier = [](const std::string& storyText) {
     DossierDocument certificate =
         doc("Certificat.pdf", "Certificat", "À vérifier", {"MEDICAL_CERTIFICATE", "MDPH_CASE"}, "marche 100 m");
-    certificate.ocrStatus = "unsupported";
-    certificate.urgency = "urgent";
+    certificate.ocrStatus = OcrStatus::unsupported;
+    certificate.urgency = Urgency::urgent;
     DossierDocument story = doc("Projet de vie.txt", "Projet de vie", "Utilisateur", {"LIFE_PROJECT"}, storyText);
-    story.readingQuality = "partial";
+    story.readingQuality = ReadingQuality::partial;
     return std::vector<DossierDocument>{certificate, story};
   };
   DossierAssessment steady = assessDossier(dossier("marche 250 m"));
@@ -142,7 +142,7 @@ TEST(Assessment, FloorsHoldOnlyWithoutWalkingContradiction) {
   auto it = std::find_if(torn.alerts.begin(), torn.alerts.end(),
                          [](const DossierAlert& a) { return a.title == "Contradiction possible"; });
   ASSERT_NE(it, torn.alerts.end());
-  EXPECT_EQ(it->level, "warning");
+  EXPECT_EQ(it->level, AlertLevel::warning);
   EXPECT_EQ(it->message,
             "Périmètre de marche à vérifier : Certificat.pdf indique environ 100 m, alors que Projet de vie.txt "
             "indique environ 500 m.");
@@ -154,8 +154,8 @@ TEST(Assessment, ARichPhoneStoryCountsAsTheSecondDocument) {
     text += std::string(units - text.size(), 'x');
     DossierDocument d = doc("paquet.json", "", "À vérifier",
                             {"MOBILE_DOCUMENT_TRANSFER", "MOBILE_FUNCTIONAL_REALITY"}, text);
-    d.readingQuality = "metadata_only";
-    d.urgency = "urgent";
+    d.readingQuality = ReadingQuality::metadata_only;
+    d.urgency = Urgency::urgent;
     return d;
   };
   EXPECT_EQ(assessDossier({phone(1200)}).defensibilityScore, 48);
@@ -164,10 +164,10 @@ TEST(Assessment, ARichPhoneStoryCountsAsTheSecondDocument) {
 
 TEST(Assessment, AttentionIsAVigilanceNotAnUrgency) {
   DossierDocument attention = doc("courrier.pdf");
-  attention.urgency = "attention";
+  attention.urgency = Urgency::attention;
   attention.notes = {"Relire la date"};
   DossierDocument urgent = attention;
-  urgent.urgency = "urgent";
+  urgent.urgency = Urgency::urgent;
   const std::string urgentPoint = "Un document urgent ou un refus nécessite une vérification rapide";
 
   DossierAssessment a = assessDossier({attention});
@@ -180,24 +180,24 @@ TEST(Assessment, AttentionIsAVigilanceNotAnUrgency) {
   auto it = std::find_if(u.alerts.begin(), u.alerts.end(), [](const DossierAlert& x) { return x.title == "Urgent"; });
   ASSERT_NE(it, u.alerts.end());
   EXPECT_EQ(it->message, "Relire la date — courrier.pdf");
-  EXPECT_EQ(it->level, "danger");
+  EXPECT_EQ(it->level, AlertLevel::danger);
 }
 
 TEST(Assessment, DocumentAlertsFollowPointsThenDocumentsThenTheGreenReminder) {
   DossierDocument scan = doc("scan.pdf");
   scan.notes = {"Note"};
   scan.suggestedActions = {"Action"};
-  scan.ocrStatus = "unsupported";
-  scan.readingQuality = "uncertain";
+  scan.ocrStatus = OcrStatus::unsupported;
+  scan.readingQuality = ReadingQuality::uncertain;
   std::vector<DossierAlert> alerts = documentAlerts({scan}, {"Point"}, "green");
-  std::vector<std::pair<std::string, std::string>> got;
+  std::vector<std::pair<std::string, AlertLevel>> got;
   for (const DossierAlert& a : alerts) got.emplace_back(a.title, a.level);
-  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{"À vérifier", "warning"},
-                                                                    {"Point de vigilance", "warning"},
-                                                                    {"Action proposée", "info"},
-                                                                    {"Lecture insuffisante", "warning"},
-                                                                    {"Relire le texte reconnu", "warning"},
-                                                                    {"Relecture conseillée", "info"}}));
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, AlertLevel>>{{"À vérifier", AlertLevel::warning},
+                                                                   {"Point de vigilance", AlertLevel::warning},
+                                                                   {"Action proposée", AlertLevel::info},
+                                                                   {"Lecture insuffisante", AlertLevel::warning},
+                                                                   {"Relire le texte reconnu", AlertLevel::warning},
+                                                                   {"Relecture conseillée", AlertLevel::info}}));
   EXPECT_EQ(alerts[2].message, "Action — scan.pdf");
   EXPECT_EQ(alerts[3].message,
             "Le document scan.pdf est classé prudemment, mais son contenu n'a pas encore été lu. Importer une image "

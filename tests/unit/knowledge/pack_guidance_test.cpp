@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "assessment/demo_dossiers.h"
+#include "support/demo_dossiers.h"
 #include "core/text/fold.h"
 #include "knowledge/pack_guidance.h"
 
@@ -122,7 +122,7 @@ TEST(PackGuidance, RecentCertificateIsListedEvenWhenACertificateIsThere) {
   EXPECT_LE(g.relevantPacks.size(), 6u);
   ASSERT_FALSE(g.alerts.empty());
   EXPECT_EQ(g.alerts[0].title, "Garde-fou Pack 5");
-  EXPECT_EQ(g.alerts[0].level, "danger");  // pack 5 is critical
+  EXPECT_EQ(g.alerts[0].level, AlertLevel::danger);  // pack 5 is critical
   EXPECT_EQ(g.alerts[0].message, g.relevantPacks[0].cautions[0]);
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/view.h"
 #include "rights/decision_screen.h"
-#include "screens_fixture.h"
+#include "support/screens_fixture.h"
 
 namespace ombrivel {
 namespace {
@@ -25,8 +25,8 @@ DossierDocument letter(const std::string& text, const std::string& name = "notif
   d.name = name;
   d.type = "Notification";
   d.ocrText = text;
-  d.ocrStatus = "success";
-  d.readingQuality = "complete";
+  d.ocrStatus = OcrStatus::success;
+  d.readingQuality = ReadingQuality::complete;
   return d;
 }
 

@@ -128,9 +128,9 @@ TEST(LetterExplanationTest, LevelsThatDependOnTheDocument) {
     const char* level;
   };
   DossierDocument urgentLetter = letter("scan.jpg", "", "", "");
-  urgentLetter.urgency = "urgent";
+  urgentLetter.urgency = Urgency::urgent;
   DossierDocument attentionLetter = urgentLetter;
-  attentionLetter.urgency = "attention";
+  attentionLetter.urgency = Urgency::attention;
   const Case cases[] = {
       {letter("courrier_caf.pdf", "Suspension de votre APL."), "warning"},
       {letter("courrier_caf.pdf", "Un trop-perçu est constaté."), "warning"},
@@ -178,16 +178,21 @@ TEST(AttachReadingTest, CorrectedReadingOnlyWhenTheReadingIsDoubtful) {
   struct Case {
     const char* why;
     const char* text;
-    const char* ocrStatus;
-    const char* readingQuality;
+    OcrStatus ocrStatus;
+    ReadingQuality readingQuality;
     const char* confidence;  // nullptr: no corrected reading
   };
   const Case cases[] = {
-      {"repair changes the text", "Le rnotif du refus est indiqué au verso.", "success", "complete", "prudente"},
-      {"clean text read uncertainly", "Le motif du refus est indiqué au verso.", "success", "uncertain", "bonne"},
-      {"clean text read partially", "Le motif du refus est indiqué au verso.", "partial", "complete", "bonne"},
-      {"letter-spaced words the repair leaves alone", "Classement a b c du refus.", "success", "complete", "bonne"},
-      {"clean and complete", "Le motif du refus est indiqué au verso.", "success", "complete", nullptr},
+      {"repair changes the text", "Le rnotif du refus est indiqué au verso.", OcrStatus::success,
+       ReadingQuality::complete, "prudente"},
+      {"clean text read uncertainly", "Le motif du refus est indiqué au verso.", OcrStatus::success,
+       ReadingQuality::uncertain, "bonne"},
+      {"clean text read partially", "Le motif du refus est indiqué au verso.", OcrStatus::partial,
+       ReadingQuality::complete, "bonne"},
+      {"letter-spaced words the repair leaves alone", "Classement a b c du refus.", OcrStatus::success,
+       ReadingQuality::complete, "bonne"},
+      {"clean and complete", "Le motif du refus est indiqué au verso.", OcrStatus::success, ReadingQuality::complete,
+       nullptr},
   };
   for (const Case& c : cases) {
     DossierDocument d = letter("courrier.pdf", c.text);
@@ -205,7 +210,7 @@ TEST(AttachReadingTest, CorrectedReadingOnlyWhenTheReadingIsDoubtful) {
     }
   }
   DossierDocument empty = letter("vide.pdf", "");
-  empty.readingQuality = "uncertain";
+  empty.readingQuality = ReadingQuality::uncertain;
   DocumentExplanation e;
   attachReading(e, empty);
   EXPECT_FALSE(e.sourceExcerpt);
@@ -256,7 +261,7 @@ TEST(ExplanationMemoTest, GivesWhatExplainingAgainGivesEvenAfterADocumentChanges
   dossier[0].ocrText = kCdaphRefusal;
   EXPECT_TRUE(same());
   EXPECT_EQ(memo.explainDocuments(dossier, 8).front().sourceName, "certificat_medical.pdf");  // now urgent, first
-  dossier[1].urgency = "urgent";  // any field counts, not only the text
+  dossier[1].urgency = Urgency::urgent;  // any field counts, not only the text
   EXPECT_TRUE(same());
   dossier.pop_back();
   EXPECT_TRUE(same());

@@ -5,8 +5,8 @@
 
 #include "core/text/text_util.h"
 #include "knowledge/quick_queries.h"
-#include "knowledge/rights_screen.h"
-#include "screens_fixture.h"
+#include "knowledge/pack_library_screen.h"
+#include "support/screens_fixture.h"
 
 namespace ombrivel {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/dossier_checks.h"
-#include "assessment/demo_dossiers.h"
+#include "support/demo_dossiers.h"
 
 namespace ombrivel {
 namespace {
@@ -49,7 +49,7 @@ TEST(DossierChecks, CorrelationsBetweenPieces) {
   DossierDocument request = doc("Demande de pièces.pdf", "", "MDPH", {"MISSING_DOCUMENTS"});
   DossierDocument proofFile = doc("Preuve de dépôt.pdf");
   DossierDocument unreadUrgent = toReview("refus.pdf");
-  unreadUrgent.urgency = "urgent";
+  unreadUrgent.urgency = Urgency::urgent;
   DossierDocument unreadUnknown = toReview("scan.pdf");
   unreadUnknown.organization = "À vérifier";
 
@@ -74,7 +74,7 @@ TEST(DossierChecks, CorrelationsBetweenPieces) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(titles(dossierChecks(vaultOf(c.docs))), c.expected);
   }
-  EXPECT_EQ(dossierChecks(vaultOf({unreadUrgent}))[0].level, "danger");
+  EXPECT_EQ(dossierChecks(vaultOf({unreadUrgent}))[0].level, AlertLevel::danger);
 }
 
 TEST(DossierChecks, WalkingPerimeterChecksUseTheWiderMedicalWords) {
@@ -85,7 +85,7 @@ TEST(DossierChecks, WalkingPerimeterChecksUseTheWiderMedicalWords) {
   ASSERT_EQ(checks.size(), 2u);  // not de-duplicated
   EXPECT_EQ(checks[0].title, "Périmètre de marche incohérent");
   EXPECT_EQ(checks[0].detail, "Pièce médicale.pdf : environ 100 m. Récit.txt : environ 500 m. À relire avant export.");
-  EXPECT_EQ(checks[0].level, "warning");
+  EXPECT_EQ(checks[0].level, AlertLevel::warning);
   EXPECT_TRUE(crossCheckWalkingPerimeter({medical, story}).empty());
 
   medical.ocrText = "marche 0 m";
@@ -107,7 +107,7 @@ TEST(DossierChecks, ReadingRiskFromDocumentsAndLastImport) {
     std::vector<std::string> items;
   };
   DossierDocument failed = doc("f.pdf");
-  failed.ocrStatus = "failed";
+  failed.ocrStatus = OcrStatus::failed;
   std::vector<Case> cases = {
       {"one to review", {failed}, std::nullopt, "review",
        {"1 document(s) doivent être relus ou complétés avant export."}},
@@ -140,7 +140,7 @@ TEST(DossierChecks, ShareReadinessPutsReadingProblemsBeforeTheStatus) {
   red.status = "red";
   DossierDocument clean = doc("a.pdf");
   DossierDocument partial = doc("p.pdf");
-  partial.ocrStatus = "partial";
+  partial.ocrStatus = OcrStatus::partial;
   struct Case {
     std::string what;
     std::vector<DossierDocument> docs;

@@ -1,6 +1,6 @@
-#include "assessment/demo_dossiers.h"
+#include "support/demo_dossiers.h"
 
-#include "vault/demo_scenarios.h"
+#include "demo/demo_scenarios.h"
 
 namespace ombrivel::testing {
 
@@ -21,8 +21,8 @@ DossierDocument doc(const std::string& name, const std::string& type, const std:
   d.organization = organization;
   d.intents = intents;
   d.addedAt = "2026-01-01T00:00:00.000Z";
-  d.ocrStatus = "success";
-  d.readingQuality = "complete";
+  d.ocrStatus = OcrStatus::success;
+  d.readingQuality = ReadingQuality::complete;
   if (!text.empty()) d.ocrText = text;
   return d;
 }

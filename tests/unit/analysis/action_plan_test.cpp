@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "assessment/demo_dossiers.h"
-#include "knowledge/action_plan.h"
+#include "support/demo_dossiers.h"
+#include "analysis/action_plan.h"
 
 namespace ombrivel {
 namespace {
@@ -32,7 +32,7 @@ TEST(ActionPlan, EmptyVault) {
   EXPECT_EQ(std::vector<std::string>(next.begin(), next.begin() + 3), score.missing);
 
   Vault pro;
-  pro.role = "pro";
+  pro.role = Role::pro;
   EXPECT_EQ(dossierMap(pro, score).root, "Dossier patient");
 }
 
@@ -98,8 +98,9 @@ TEST(ActionPlan, FirstPieceToPrepare) {
 
 TEST(ActionPlan, NextActionsSkipDangerAndStopAtEight) {
   DossierScore score;
-  score.alerts = {{"t", "D1", "danger"}, {"t", "I1", "info"},  {"t", "W1", "warning"}, {"t", "D2", "danger"},
-                  {"t", "I2", "info"},   {"t", "", "info"},    {"t", "I3", "info"},    {"t", "I4", "info"}};
+  score.alerts = {{"t", "D1", AlertLevel::danger}, {"t", "I1", AlertLevel::info}, {"t", "W1", AlertLevel::warning},
+                  {"t", "D2", AlertLevel::danger}, {"t", "I2", AlertLevel::info}, {"t", "", AlertLevel::info},
+                  {"t", "I3", AlertLevel::info},   {"t", "I4", AlertLevel::info}};
   // The empty message takes one of the four alert places, then is dropped.
   EXPECT_EQ(nextActions(Vault{}, score), (std::vector<std::string>{"I1", "W1", "I2"}));
 
@@ -116,7 +117,7 @@ TEST(ActionPlan, NextActionsSkipDangerAndStopAtEight) {
     std::vector<std::string> next = nextActions(v, s);
     EXPECT_LE(next.size(), 8u);
     for (const DossierAlert& a : s.alerts) {
-      if (a.level != "danger") continue;
+      if (a.level != AlertLevel::danger) continue;
       EXPECT_EQ(std::find(next.begin(), next.end(), a.message), next.end()) << a.message;
     }
   }

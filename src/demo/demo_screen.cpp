@@ -1,6 +1,6 @@
 // "Dossier de démonstration": the five fictitious dossiers and the Pro presentation.
-#include "app/demo.h"
-#include "vault/demo_scenarios.h"
+#include "demo/demo_mode.h"
+#include "demo/demo_scenarios.h"
 
 namespace ombrivel {
 

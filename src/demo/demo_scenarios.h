@@ -11,7 +11,7 @@ namespace ombrivel {
 
 struct DemoTimelineItem {
   std::string label;
-  std::string level;  // info | warning | danger
+  AlertLevel level = AlertLevel::info;
 };
 
 struct DemoScenario {
@@ -27,7 +27,7 @@ struct DemoScenario {
 // confidence and reading outcome; its text names the subject and the intents (or is
 // the fixed decision text when the name contains "Refus MDPH").
 DossierDocument makeDemoDocument(const std::string& name, const std::string& type, const std::string& organization,
-                                 const std::string& urgency, const std::vector<std::string>& intents,
+                                 Urgency urgency, const std::vector<std::string>& intents,
                                  std::int64_t size);
 
 // motor, terrain, chronic, caregiver, appeal — in that order.
@@ -39,6 +39,6 @@ const DemoScenario& findDemoScenario(const std::string& id);
 // A new vault for the role, all three consents given, copies of the scenario's
 // documents with fresh ids and the current time, and its timeline entries added in
 // order (the last listed ends up first).
-Vault demoScenarioVault(const std::string& id, const std::string& role = "home");
+Vault demoScenarioVault(const std::string& id, Role role = Role::home);
 
 }  // namespace ombrivel

@@ -5,7 +5,7 @@
 
 #include "app/settings_keys.h"
 #include "knowledge/quick_queries.h"
-#include "screens_fixture.h"
+#include "support/screens_fixture.h"
 #include "vault/vault_crypto.h"
 
 namespace ombrivel {
@@ -84,15 +84,15 @@ TEST(RightsActions, AddingAppendsAMarkerWithTimelineEntryAndSavesTheVault) {
   const DossierDocument& first = saved.documents[0];
   EXPECT_EQ(first.name, "Repère Ombrivel - Pack 5 - Recours MDPH : delais, pieces et reponse prudente.txt");
   EXPECT_EQ(first.type, "Repère dossier");
-  EXPECT_EQ(first.urgency, "urgent");
+  EXPECT_EQ(first.urgency, Urgency::urgent);
   EXPECT_EQ(first.intents, (std::vector<std::string>{"PACK_5", "recours_mdph"}));
-  EXPECT_EQ(saved.documents[1].urgency, "attention");
+  EXPECT_EQ(saved.documents[1].urgency, Urgency::attention);
   EXPECT_NE(first.id, saved.documents[1].id);
   ASSERT_EQ(saved.timeline.size(), 3u);
   EXPECT_EQ(saved.timeline[0].label, "Pack 7 ajouté comme repère de préparation");
-  EXPECT_EQ(saved.timeline[0].level, "info");
+  EXPECT_EQ(saved.timeline[0].level, AlertLevel::info);
   EXPECT_EQ(saved.timeline[1].label, "Pack 5 ajouté comme repère de préparation");
-  EXPECT_EQ(saved.timeline[1].level, "danger");
+  EXPECT_EQ(saved.timeline[1].level, AlertLevel::danger);
   EXPECT_EQ(saved.timeline[2].label, "Coffre local créé");
 
   // The same pack twice gives two markers.

@@ -1,5 +1,5 @@
 // The import batch and the text review, through the real App with real readers.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
 #include <functional>
 #include "vault/vault_crypto.h"
@@ -121,13 +121,13 @@ TEST(ImportActions, TextReviewRewritesTheReading) {
   l.ui.promptAnswers = {std::string("   ")};
   l.action("reviewDocument", Json{{"id", id}});
   const DossierDocument& d = l.app.state().vault->documents.at(0);
-  EXPECT_EQ(d.ocrStatus, "failed");
-  EXPECT_EQ(d.readingQuality, "metadata_only");
+  EXPECT_EQ(d.ocrStatus, OcrStatus::failed);
+  EXPECT_EQ(d.readingQuality, ReadingQuality::metadata_only);
   EXPECT_EQ(d.ocrError, "Texte court ou incomplet : analyse prudente.");
   EXPECT_EQ(d.notes.back(), "Aucun texte utile fourni après relecture");
   EXPECT_EQ(l.app.state().lastAction, "Texte du document relu : note.txt");
   EXPECT_EQ(l.app.state().vault->timeline.front().label, "Texte relu / corrigé : note.txt");
-  EXPECT_EQ(l.app.state().vault->timeline.front().level, "warning");
+  EXPECT_EQ(l.app.state().vault->timeline.front().level, AlertLevel::warning);
   // Cancelling the question changes nothing.
   l.ui.promptAnswers = {std::nullopt};
   l.action("reviewDocument", Json{{"id", id}});

@@ -1,7 +1,7 @@
 // "Référentiel droits & aides": search field, ready-made queries and results on the
 // left, the pack in detail on the right. Pack texts are shown as stored (no accent
 // restoration) and always escaped.
-#include "knowledge/rights_screen.h"
+#include "knowledge/pack_library_screen.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,12 +1,13 @@
 // Engine function of the demonstration: the vault that loading a scenario opens.
 #include "core/engine_registry.h"
-#include "vault/demo_scenarios.h"
+#include "demo/demo_scenarios.h"
 
 namespace ombrivel {
 
 void registerDemoEngines(EngineRegistry& r) {
   r.add("demoScenarioVault", [](const Json& a) {
-    return toJson(demoScenarioVault(optionalText(a, "id"), optionalText(a, "role", "home")));
+    const Role role = optionalText(a, "role") == "pro" ? Role::pro : Role::home;
+    return toJson(demoScenarioVault(optionalText(a, "id"), role));
   });
 }
 

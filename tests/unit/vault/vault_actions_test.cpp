@@ -7,7 +7,7 @@
 #include <csignal>
 
 #include "app/settings_keys.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "vault/backup.h"
 #include "vault/vault_crypto.h"
 
@@ -43,7 +43,7 @@ TEST(VaultActions, CreatingStoresAnEnvelopeWithOnlyTheCreationEntry) {
   Vault v = decryptVault("correct horse", *stored);
   ASSERT_EQ(v.timeline.size(), 1u);
   EXPECT_EQ(v.timeline[0].label, "Coffre local créé");
-  EXPECT_EQ(v.timeline[0].level, "info");
+  EXPECT_EQ(v.timeline[0].level, AlertLevel::info);
   EXPECT_EQ(v.version, "0.1.159-lab");
   EXPECT_FALSE(v.consents.localAnalysisAccepted);
 }
@@ -94,11 +94,11 @@ TEST(VaultActions, RoleSwitchWithAnOpenVaultRewritesAndSavesItsRole) {
   create(l, "correct horse");
   l.action("switchRole");
   EXPECT_EQ(l.app.state().lastAction, "Profil Pro activé");
-  EXPECT_EQ(decryptVault("correct horse", *l.store.get(keys::kVault)).role, "pro");
+  EXPECT_EQ(decryptVault("correct horse", *l.store.get(keys::kVault)).role, Role::pro);
   EXPECT_EQ(l.store.get(keys::kRole), "pro");
   l.action("switchRole");
   EXPECT_EQ(l.app.state().lastAction, "Profil particulier activé");
-  EXPECT_EQ(decryptVault("correct horse", *l.store.get(keys::kVault)).role, "home");
+  EXPECT_EQ(decryptVault("correct horse", *l.store.get(keys::kVault)).role, Role::home);
 }
 
 TEST(VaultActions, LockingOnAProtectedSectionShowsEachRoleItsWelcome) {
@@ -108,7 +108,7 @@ TEST(VaultActions, LockingOnAProtectedSectionShowsEachRoleItsWelcome) {
   l.section("dossier");
   l.action("lockVault");
   EXPECT_TRUE(l.htmlHas("Déverrouiller votre coffre"));
-  l.app.state().role = "pro";
+  l.app.state().role = Role::pro;
   l.app.state().showProSplash = false;
   l.app.render();
   EXPECT_TRUE(l.htmlHas("Déverrouiller le coffre du cabinet"));

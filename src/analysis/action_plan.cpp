@@ -1,4 +1,4 @@
-#include "knowledge/action_plan.h"
+#include "analysis/action_plan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -133,7 +133,7 @@ std::vector<std::string> actionsFrom(const std::vector<DossierCheck>& checks, co
   std::size_t alerts = 0;
   for (const DossierAlert& alert : score.alerts) {
     if (alerts == kAlertsShown) break;
-    if (alert.level == "danger") continue;
+    if (alert.level == AlertLevel::danger) continue;
     actions.push_back(alert.message);
     ++alerts;
   }
@@ -166,7 +166,7 @@ AssistantPlan assistantPlan(const Vault& vault, const DossierScore& score) {
 
 DossierMap dossierMap(const Vault& vault, const DossierScore& score) {
   DossierMap map;
-  map.root = vault.role == "pro" ? "Dossier patient" : "Dossier usager";
+  map.root = vault.role == Role::pro ? "Dossier patient" : "Dossier usager";
   std::vector<std::string> intents;
   for (const DossierDocument& d : vault.documents)
     for (const std::string& intent : d.intents)
