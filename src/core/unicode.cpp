@@ -4,6 +4,8 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ombrivel {
@@ -58,6 +60,48 @@ void decodeUtf8(const std::string& utf8, Emit&& emit) {
 }
 
 }  // namespace
+
+bool isValidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    // ASCII dominates the texts checked (a whole vault, every text before a match):
+    // skip it eight bytes at a time.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080ULL) break;
+      p += 8;
+    }
+    if (p == end) break;
+    unsigned c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    // C0 and C1 can only start an overlong form, F5..FF a value past U+10FFFF.
+    int extra;
+    char32_t min;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p <= extra) return false;
+    char32_t cp = c & (0x3Fu >> extra);
+    for (int i = 1; i <= extra; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    p += extra + 1;
+  }
+  return true;
+}
 
 std::u16string toUtf16(const std::string& utf8) {
   // Each byte gives at most one unit (a four-byte character gives two).

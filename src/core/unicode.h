@@ -2,8 +2,14 @@
 // Unicode primitives with JavaScript string semantics: lengths and positions in
 // UTF-16 code units, locale-independent lower-casing, NFD decomposition.
 #include <string>
+#include <string_view>
 
 namespace ombrivel {
+
+// True when `text` is well-formed UTF-8: no stray continuation byte, overlong form,
+// surrogate, value past U+10FFFF or sequence cut short. These are exactly the texts in
+// which toUtf16 replaces no byte by U+FFFD.
+bool isValidUtf8(std::string_view text);
 
 // Invalid UTF-8 bytes become U+FFFD, as a browser's decoder would make them.
 std::u16string toUtf16(const std::string& utf8);

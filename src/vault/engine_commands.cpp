@@ -1,6 +1,4 @@
 // Engine functions of the vault: encryption and opening of the stored envelope.
-#include <openssl/crypto.h>
-
 #include "core/engine_registry.h"
 #include "vault/backup.h"
 #include "vault/vault_crypto.h"
@@ -13,7 +11,7 @@ namespace {
 struct PasswordArg {
   std::string text;
   explicit PasswordArg(const Json& args) : text(requireText(args, "password")) {}
-  ~PasswordArg() { OPENSSL_cleanse(text.data(), text.size()); }
+  ~PasswordArg() { wipeBytes(text.data(), text.size()); }
 };
 
 std::optional<VaultIv> ivArg(const Json& args) {

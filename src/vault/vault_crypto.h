@@ -1,5 +1,7 @@
 #pragma once
-// Encryption of the whole vault under the master password, and the stored envelope.
+// Encryption of the whole vault under the master password: the primitives of
+// vault/crypto.h applied with the vault's parameters, and their result written as the
+// envelope of vault/envelope.h (both included here for the callers).
 //
 // The envelope must stay readable by (and read what is written by) a web page using
 // WebCrypto, so every choice here is part of the stored format:
@@ -13,12 +15,12 @@
 // interface thread should run them in the background.
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "core/json.h"
 #include "core/records.h"
+#include "vault/crypto.h"
+#include "vault/envelope.h"
 
 namespace ombrivel {
 
@@ -26,24 +28,9 @@ namespace ombrivel {
 // secret: changing it makes every stored vault unreadable.
 inline constexpr const char* kVaultSalt = "verdaniques.bureaux.maquettes.sels.k9";
 inline constexpr int kVaultIterations = 120000;
-inline constexpr std::size_t kVaultKeySize = 32;
-inline constexpr std::size_t kVaultIvSize = 12;
-inline constexpr std::size_t kVaultTagSize = 16;
+inline constexpr std::size_t kVaultKeySize = kAes256KeySize;
 
 using VaultIv = std::array<unsigned char, kVaultIvSize>;
-
-// Every failure to encrypt or to open an envelope; what() is a French sentence that
-// the interface records as the underlying error of a failed unlock.
-struct VaultCryptoError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// The stored envelope's fields, as bytes.
-struct VaultEnvelope {
-  std::vector<unsigned char> iv;
-  std::vector<unsigned char> payload;  // ciphertext followed by the tag
-  std::string updatedAt;
-};
 
 // Encrypts the vault's compact JSON text and returns the envelope text. A fresh random
 // iv is drawn unless `fixedIv` is given (tests only: reusing an iv under the same
@@ -63,11 +50,5 @@ Vault decryptVault(const std::string& password, const std::string& envelopeText)
 std::string encryptVaultText(const std::string& password, const std::string& plaintext,
                              const std::optional<VaultIv>& fixedIv = std::nullopt);
 Json decryptVaultJson(const std::string& password, const std::string& envelopeText);
-
-// The envelope text's two halves. parseVaultEnvelope accepts any valid JSON object
-// whose `iv` is a list of 12 bytes and `payload` a list of at least 16 bytes (the
-// tag); the common compact form is read without building a JSON tree.
-VaultEnvelope parseVaultEnvelope(const std::string& text);
-std::string writeVaultEnvelope(const VaultEnvelope& envelope);
 
 }  // namespace ombrivel

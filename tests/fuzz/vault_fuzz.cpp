@@ -13,6 +13,7 @@
 // readers into this target lets the fuzzer see their branches. The library's copies
 // are then never linked in, as every symbol they define is already here.
 #include "vault/backup.cpp"        // NOLINT(bugprone-suspicious-include)
+#include "vault/envelope.cpp"      // NOLINT(bugprone-suspicious-include)
 #include "vault/vault_crypto.cpp"  // NOLINT(bugprone-suspicious-include)
 
 namespace {

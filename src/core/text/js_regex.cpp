@@ -4,7 +4,6 @@
 #include <pcre2.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "core/unicode.h"
 
@@ -99,42 +98,6 @@ std::size_t nextCharEnd(const std::string& s, std::size_t i) {
   ++i;
   while (i < s.size() && isContinuation(static_cast<unsigned char>(s[i]))) ++i;
   return i;
-}
-
-bool isValidUtf8(const std::string& s) {
-  const auto* b = reinterpret_cast<const unsigned char*>(s.data());
-  std::size_t n = s.size(), i = 0;
-  while (i < n) {
-    // Eight ASCII bytes at a time: every text is checked before each match.
-    while (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, b + i, 8);
-      if (word & 0x8080808080808080ULL) break;
-      i += 8;
-    }
-    if (i >= n) break;
-    unsigned char c = b[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len;
-    char32_t cp;
-    if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
-    else return false;
-    if (i + len > n) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if (!isContinuation(b[i + k])) return false;
-      cp = (cp << 6) | (b[i + k] & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-        (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-      return false;
-    i += len;
-  }
-  return true;
 }
 
 }  // namespace
