@@ -31,7 +31,6 @@ std::string letter(int i, bool ownWords) {
 
 AppState stateWith(int documents, bool ownWords) {
   AppState s;
-  s.vaultState = "unlocked";
   s.roleStored = true;
   s.activeSection = "dossier";
   Vault v;

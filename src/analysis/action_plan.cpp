@@ -179,28 +179,4 @@ DossierMap dossierMap(const Vault& vault, const DossierScore& score) {
   return map;
 }
 
-Json toJson(const PackActionCard& card) {
-  Json j = Json::object();
-  j["title"] = card.title;
-  j["verify"] = card.verify;
-  j["prepare"] = card.prepare;
-  j["avoid"] = card.avoid;
-  return j;
-}
-
-Json toJson(const std::vector<PackActionCard>& cards) {
-  Json out = Json::array();
-  for (const PackActionCard& c : cards) out.push_back(toJson(c));
-  return out;
-}
-
-Json toJson(const DossierMap& map) {
-  Json j = Json::object();
-  j["root"] = map.root;
-  j["limitations"] = map.limitations;
-  j["rights"] = map.rights;
-  j["missing"] = map.missing;
-  return j;
-}
-
 }  // namespace ombrivel

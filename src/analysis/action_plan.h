@@ -20,6 +20,7 @@ struct PackActionCard {
   std::string prepare;  // at most 62
   std::string avoid;    // at most 62
 };
+OMBRIVEL_RECORD(PackActionCard, title, verify, prepare, avoid)
 
 struct DossierMap {
   std::string root;
@@ -27,6 +28,7 @@ struct DossierMap {
   std::vector<std::string> rights;
   std::vector<std::string> missing;
 };
+OMBRIVEL_RECORD(DossierMap, root, limitations, rights, missing)
 
 // The packs the assessment already mobilised ("Pack N mobilisé" in its strengths),
 // then those the search finds in the whole dossier text; each once, at most 4.
@@ -55,9 +57,5 @@ struct AssistantPlan {
 AssistantPlan assistantPlan(const Vault& vault, const DossierScore& score);
 
 DossierMap dossierMap(const Vault& vault, const DossierScore& score);
-
-Json toJson(const PackActionCard& card);
-Json toJson(const std::vector<PackActionCard>& cards);
-Json toJson(const DossierMap& map);
 
 }  // namespace ombrivel

@@ -175,14 +175,14 @@ int commissionScoreOf(int completeness, int defensibility) {
   return twentieths >= 0 ? twentieths / 20 : -((-twentieths + 19) / 20);
 }
 
-std::string statusOfScore(int commissionScore) {
-  if (commissionScore >= kGreenFrom) return "green";
-  if (commissionScore >= kOrangeFrom) return "orange";
-  return "red";
+DossierStatus statusOfScore(int commissionScore) {
+  if (commissionScore >= kGreenFrom) return DossierStatus::green;
+  if (commissionScore >= kOrangeFrom) return DossierStatus::orange;
+  return DossierStatus::red;
 }
 
 std::vector<DossierAlert> documentAlerts(const std::vector<DossierDocument>& documents,
-                                         const std::vector<std::string>& missing, const std::string& status) {
+                                         const std::vector<std::string>& missing, DossierStatus status) {
   const AssessmentWording& w = assessmentWording();
   std::vector<DossierAlert> alerts;
   for (const std::string& point : missing) alerts.push_back({"À vérifier", point, AlertLevel::warning});
@@ -205,7 +205,7 @@ std::vector<DossierAlert> documentAlerts(const std::vector<DossierDocument>& doc
                             "information importante manque.",
                         AlertLevel::warning});
   }
-  if (status == "green") alerts.push_back({w.reviewAlertTitle, w.reviewAlertMessage, AlertLevel::info});
+  if (status == DossierStatus::green) alerts.push_back({w.reviewAlertTitle, w.reviewAlertMessage, AlertLevel::info});
   return alerts;
 }
 
@@ -276,9 +276,9 @@ DossierAssessment assessDossier(const std::vector<DossierDocument>& documents) {
   a.defensibilityScore = defensibility;
   a.commissionScore = commissionScoreOf(completeness, defensibility);
   a.status = statusOfScore(a.commissionScore);
-  a.explanation = a.status == "green"    ? w.explanationGreen
-                  : a.status == "orange" ? w.explanationOrange
-                                         : w.explanationRed;
+  a.explanation = a.status == DossierStatus::green    ? w.explanationGreen
+                  : a.status == DossierStatus::orange ? w.explanationOrange
+                                                      : w.explanationRed;
   a.alerts = documentAlerts(documents, missing, a.status);
   for (const std::string& c : contradictions) a.alerts.push_back({"Contradiction possible", c, AlertLevel::warning});
   append(a.alerts, bonus.alerts);
@@ -314,56 +314,28 @@ std::vector<std::string> scoreExplanationLines(const DossierScore& score) {
   return lines;
 }
 
-std::string dossierStatusLabel(const std::string& status) {
-  if (status == "green") return "Dossier prêt au dépôt";
-  if (status == "orange") return "Améliorable";
+std::string dossierStatusLabel(DossierStatus status) {
+  switch (status) {
+    case DossierStatus::green: return "Dossier prêt au dépôt";
+    case DossierStatus::orange: return "Améliorable";
+    case DossierStatus::red: break;
+  }
   return "Dossier fragile";
 }
 
-std::string dossierStatusClass(const std::string& status) {
-  if (status == "green") return "status-green";
-  if (status == "orange") return "status-orange";
-  return "status-red";
-}
-
-Json toJson(const DossierAssessment& a) {
-  Json j = Json::object();
-  j["completenessScore"] = a.completenessScore;
-  j["defensibilityScore"] = a.defensibilityScore;
-  j["commissionScore"] = a.commissionScore;
-  j["status"] = a.status;
-  j["explanation"] = a.explanation;
-  j["strengths"] = a.strengths;
-  j["missing"] = a.missing;
-  j["alerts"] = toJson(a.alerts);
-  return j;
-}
-
-Json toJson(const DossierScore& s) {
-  Json j = Json::object();
-  j["status"] = s.status;
-  j["score"] = s.score;
-  j["completenessScore"] = s.completenessScore;
-  j["defensibilityScore"] = s.defensibilityScore;
-  j["explanation"] = s.explanation;
-  j["missing"] = s.missing;
-  j["strengths"] = s.strengths;
-  j["alerts"] = toJson(s.alerts);
-  return j;
-}
+std::string dossierStatusClass(DossierStatus status) { return "status-" + toString(status); }
 
 DossierScore dossierScoreFromJson(const Json& j) {
   DossierScore s;
   if (!j.is_object()) return s;
-  s.status = jsonText(j, "status");
+  s.status = enumFromText(jsonText(j, "status"), DossierStatus::red);
   s.score = wholeNumber(j, "score");
   s.completenessScore = wholeNumber(j, "completenessScore");
   s.defensibilityScore = wholeNumber(j, "defensibilityScore");
   s.explanation = jsonText(j, "explanation");
   s.missing = textList(j, "missing");
   s.strengths = textList(j, "strengths");
-  for (const Json& item : jsonList(j, "alerts"))
-    if (item.is_object()) s.alerts.push_back(fromJson<DossierAlert>(item));
+  s.alerts = listFromJson<DossierAlert>(jsonList(j, "alerts"));
   return s;
 }
 

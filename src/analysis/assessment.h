@@ -28,33 +28,39 @@ bool hasUnresolvedOrganization(const DossierDocument& d);
 // as none. One message per disagreeing pair, duplicates removed.
 std::vector<std::string> crossCheckWalkingPerimeter(const std::vector<DossierDocument>& documents);
 
+// The dossier's overall status, from its commission score.
+enum class DossierStatus { green, orange, red };
+OMBRIVEL_ENUM_TEXT(DossierStatus, green, orange, red)
+
 struct DossierAssessment {
   int completenessScore = 5;    // 5..95
   int defensibilityScore = 5;   // 5..95
   int commissionScore = 5;
-  std::string status;           // green | orange | red
+  DossierStatus status = DossierStatus::red;
   std::string explanation;
   std::vector<std::string> strengths;
   std::vector<std::string> missing;
   std::vector<DossierAlert> alerts;
 };
+OMBRIVEL_RECORD(DossierAssessment, completenessScore, defensibilityScore, commissionScore, status, explanation,
+                strengths, missing, alerts)
 
 DossierAssessment assessDossier(const std::vector<DossierDocument>& documents);
 
 // One "À vérifier" alert per point to treat, then per document its notes, suggested
 // actions and reading warnings, then "Relecture conseillée" for a green dossier.
 std::vector<DossierAlert> documentAlerts(const std::vector<DossierDocument>& documents,
-                                         const std::vector<std::string>& missing, const std::string& status);
+                                         const std::vector<std::string>& missing, DossierStatus status);
 
 // 0.55 × completeness + 0.45 × defensibility, halves rounded up.
 int commissionScoreOf(int completeness, int defensibility);
 // 72 and above green, 45 to 71 orange, below red.
-std::string statusOfScore(int commissionScore);
+DossierStatus statusOfScore(int commissionScore);
 
 // What screens, exports and the phone summary read: the assessment with its texts
 // passed through restoreAccents.
 struct DossierScore {
-  std::string status;
+  DossierStatus status = DossierStatus::red;
   int score = 0;
   int completenessScore = 0;
   int defensibilityScore = 0;
@@ -63,6 +69,8 @@ struct DossierScore {
   std::vector<std::string> strengths;
   std::vector<DossierAlert> alerts;
 };
+OMBRIVEL_RECORD(DossierScore, status, score, completenessScore, defensibilityScore, explanation, missing, strengths,
+                alerts)
 
 DossierScore dossierScore(const Vault& vault);
 
@@ -70,12 +78,12 @@ DossierScore dossierScore(const Vault& vault);
 // scores it is given.
 std::vector<std::string> scoreExplanationLines(const DossierScore& score);
 
-std::string dossierStatusLabel(const std::string& status);
-std::string dossierStatusClass(const std::string& status);
+std::string dossierStatusLabel(DossierStatus status);
+std::string dossierStatusClass(DossierStatus status);
 
-Json toJson(const DossierAssessment& a);
-Json toJson(const DossierScore& s);
-// Tolerant reader: absent or wrong-typed members read as empty.
+// Tolerant reader of a score handed in from outside: absent or wrong-typed members read
+// as empty, a status outside the set reads as red, and a score beyond ±1 000 000 reads
+// as 0 (fromJson<DossierScore> would keep it, so this reader stays).
 DossierScore dossierScoreFromJson(const Json& j);
 
 }  // namespace ombrivel

@@ -109,18 +109,6 @@ Classification classifyDocument(const ClassifierInput& input) {
   return c;
 }
 
-Json toJson(const Classification& c) {
-  Json j = Json::object();
-  j["type"] = c.type;
-  j["organization"] = c.organization;
-  j["urgency"] = toText(c.urgency);
-  j["intents"] = c.intents;
-  j["notes"] = c.notes;
-  j["suggestedActions"] = c.suggestedActions;
-  j["confidence"] = c.confidence;
-  return j;
-}
-
 ClassifierInput classifierInputFromJson(const Json& j) {
   ClassifierInput in;
   in.name = jsonText(j, "name");

@@ -29,6 +29,7 @@ struct Classification {
   std::vector<std::string> suggestedActions;
   double confidence = 0;     // 0.28..0.95, two decimals
 };
+OMBRIVEL_RECORD(Classification, type, organization, urgency, intents, notes, suggestedActions, confidence)
 
 // One row of the classifier rule table. An empty organization and a normal urgency
 // leave the current values unchanged; boost 0.12 when a row gives none.
@@ -48,8 +49,9 @@ const std::vector<ClassifierRule>& classifierRules();
 
 Classification classifyDocument(const ClassifierInput& input);
 
-Json toJson(const Classification& c);
-// Tolerant: missing or wrong-typed members read as empty / absent.
+// Tolerant: missing or wrong-typed members read as empty / absent. Hand-written because
+// a size beyond ±9e15 (hand-made input) reads as 0 rather than reaching an undefined
+// conversion.
 ClassifierInput classifierInputFromJson(const Json& j);
 
 }  // namespace ombrivel

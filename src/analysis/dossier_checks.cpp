@@ -175,13 +175,13 @@ ReadingRisk readingRisk(const Vault& vault) {
   if (risk.items.empty()) risk.items.push_back("Aucun signal critique de lecture détecté pour le moment.");
 
   if (toReview >= kFragileReviewCount || rejected >= kFragileRejectedCount) {
-    risk.level = "fragile";
+    risk.level = ReadingRiskLevel::fragile;
     risk.label = "Lecture fragile";
   } else if (toReview > 0 || rejected > 0) {
-    risk.level = "review";
+    risk.level = ReadingRiskLevel::review;
     risk.label = "Lecture à relire";
   } else {
-    risk.level = "ok";
+    risk.level = ReadingRiskLevel::ok;
     risk.label = "Lecture exploitable";
   }
   return risk;
@@ -192,28 +192,37 @@ ShareReadiness shareReadiness(const Vault& vault, const DossierScore& score) {
   s.readingRisk = readingRisk(vault);
   s.documentsToReview = documentsToReview(vault);
   s.contradictions = walkingPerimeterChecks(vault);
-  if (s.readingRisk.level == "fragile")
-    s.level = "fragile";
-  else if (!s.documentsToReview.empty() || !s.contradictions.empty() || s.readingRisk.level == "review")
-    s.level = "review";
+  if (s.readingRisk.level == ReadingRiskLevel::fragile)
+    s.level = ShareReadinessLevel::fragile;
+  else if (!s.documentsToReview.empty() || !s.contradictions.empty() ||
+           s.readingRisk.level == ReadingRiskLevel::review)
+    s.level = ShareReadinessLevel::review;
   else
-    s.level = score.status == "green" ? "complete" : score.status == "orange" ? "partial" : "fragile";
+    s.level = score.status == DossierStatus::green    ? ShareReadinessLevel::complete
+              : score.status == DossierStatus::orange ? ShareReadinessLevel::partial
+                                                      : ShareReadinessLevel::fragile;
 
-  if (s.level == "complete") {
-    s.label = "Exploitable, à relire";
-    s.detail = "Le dossier semble structuré pour une relecture humaine avant partage. Aucune décision n'est garantie.";
-  } else if (s.level == "partial") {
-    s.label = "Partiel, à compléter";
-    s.detail = "Le dossier contient des éléments utiles, mais plusieurs points restent à préparer ou à confirmer.";
-  } else if (s.level == "fragile") {
-    s.label = "Fragile";
-    s.detail =
-        "Le dossier semble trop incomplet ou incertain pour être partagé tel quel sans préparation complémentaire.";
-  } else {
-    s.label = "À relire avant partage";
-    s.detail =
-        "Le dossier contient des éléments utiles, mais certains documents lus partiellement, non lus ou incohérents "
-        "doivent être vérifiés avant export.";
+  switch (s.level) {
+    case ShareReadinessLevel::complete:
+      s.label = "Exploitable, à relire";
+      s.detail =
+          "Le dossier semble structuré pour une relecture humaine avant partage. Aucune décision n'est garantie.";
+      break;
+    case ShareReadinessLevel::partial:
+      s.label = "Partiel, à compléter";
+      s.detail = "Le dossier contient des éléments utiles, mais plusieurs points restent à préparer ou à confirmer.";
+      break;
+    case ShareReadinessLevel::fragile:
+      s.label = "Fragile";
+      s.detail =
+          "Le dossier semble trop incomplet ou incertain pour être partagé tel quel sans préparation complémentaire.";
+      break;
+    case ShareReadinessLevel::review:
+      s.label = "À relire avant partage";
+      s.detail =
+          "Le dossier contient des éléments utiles, mais certains documents lus partiellement, non lus ou incohérents "
+          "doivent être vérifiés avant export.";
+      break;
   }
   return s;
 }
@@ -285,59 +294,6 @@ std::vector<std::string> versionChanges(const VersionGroup& group, TimePoint tod
         "Plusieurs versions repérées : relire les changements de dates, de limitations et de pièces jointes avant "
         "export.");
   return changes;
-}
-
-Json toJson(const DossierCheck& c) {
-  Json j = Json::object();
-  j["title"] = c.title;
-  j["detail"] = c.detail;
-  j["level"] = toText(c.level);
-  return j;
-}
-
-Json toJson(const std::vector<DossierCheck>& checks) {
-  Json out = Json::array();
-  for (const DossierCheck& c : checks) out.push_back(toJson(c));
-  return out;
-}
-
-Json toJson(const ReadingRisk& r) {
-  Json j = Json::object();
-  j["level"] = r.level;
-  j["label"] = r.label;
-  j["items"] = r.items;
-  if (r.lastImport) j["lastImport"] = toJson(*r.lastImport);
-  return j;
-}
-
-Json toJson(const ShareReadiness& s) {
-  Json j = Json::object();
-  j["level"] = s.level;
-  j["label"] = s.label;
-  j["detail"] = s.detail;
-  j["documentsToReview"] = toJson(s.documentsToReview);
-  j["contradictions"] = toJson(s.contradictions);
-  j["readingRisk"] = toJson(s.readingRisk);
-  return j;
-}
-
-Json toJson(const VersionEntry& e) {
-  Json j = Json::object();
-  j["doc"] = toJson(e.doc);
-  j["date"] = e.date;
-  if (e.walking) j["walking"] = *e.walking;
-  if (e.pain) j["pain"] = *e.pain;
-  j["upperLimb"] = e.upperLimb;
-  return j;
-}
-
-Json toJson(const VersionGroup& g) {
-  Json j = Json::object();
-  j["label"] = g.label;
-  Json docs = Json::array();
-  for (const VersionEntry& e : g.docs) docs.push_back(toJson(e));
-  j["docs"] = std::move(docs);
-  return j;
 }
 
 }  // namespace ombrivel

@@ -22,6 +22,7 @@ struct DossierCheck {
   std::string detail;
   AlertLevel level = AlertLevel::info;
 };
+OMBRIVEL_RECORD(DossierCheck, title, detail, level)
 
 bool isMedicalPiece(const DossierDocument& d);
 bool isMdphPiece(const DossierDocument& d);
@@ -35,23 +36,31 @@ std::vector<DossierCheck> dossierChecks(const Vault& vault);
 // not de-duplicated, so the same pair read twice shows twice.
 std::vector<DossierCheck> walkingPerimeterChecks(const Vault& vault);
 
+enum class ReadingRiskLevel { ok, review, fragile };
+OMBRIVEL_ENUM_TEXT(ReadingRiskLevel, ok, review, fragile)
+
 struct ReadingRisk {
-  std::string level;  // ok | review | fragile
+  ReadingRiskLevel level = ReadingRiskLevel::ok;
   std::string label;
   std::vector<std::string> items;
   std::optional<ImportReport> lastImport;  // the newest report, first of importReports
 };
+OMBRIVEL_RECORD(ReadingRisk, level, label, items, lastImport)
 
 ReadingRisk readingRisk(const Vault& vault);
 
+enum class ShareReadinessLevel { complete, partial, fragile, review };
+OMBRIVEL_ENUM_TEXT(ShareReadinessLevel, complete, partial, fragile, review)
+
 struct ShareReadiness {
-  std::string level;  // complete | partial | fragile | review
+  ShareReadinessLevel level = ShareReadinessLevel::fragile;
   std::string label;
   std::string detail;
   std::vector<DossierDocument> documentsToReview;
   std::vector<DossierCheck> contradictions;
   ReadingRisk readingRisk;
 };
+OMBRIVEL_RECORD(ShareReadiness, level, label, detail, documentsToReview, contradictions, readingRisk)
 
 // Reading problems and contradictions come first; only a cleanly read dossier is
 // judged by its status.
@@ -64,11 +73,13 @@ struct VersionEntry {
   std::optional<int> pain;
   bool upperLimb = false;
 };
+OMBRIVEL_RECORD(VersionEntry, doc, date, walking, pain, upperLimb)
 
 struct VersionGroup {
   std::string label;
   std::vector<VersionEntry> docs;  // oldest first
 };
+OMBRIVEL_RECORD(VersionGroup, label, docs)
 
 // Documents grouped as "Certificats médicaux", "Projets de vie" or by organisation,
 // in the order of each group's first document; groups of one are dropped. Entries
@@ -83,12 +94,5 @@ std::vector<VersionGroup> versionGroups(const Vault& vault);
 // months before `today`); a generic reminder when none applies.
 std::vector<std::string> versionChanges(const VersionGroup& group);
 std::vector<std::string> versionChanges(const VersionGroup& group, TimePoint today);
-
-Json toJson(const DossierCheck& c);
-Json toJson(const std::vector<DossierCheck>& checks);
-Json toJson(const ReadingRisk& r);
-Json toJson(const ShareReadiness& s);
-Json toJson(const VersionEntry& e);
-Json toJson(const VersionGroup& g);
 
 }  // namespace ombrivel

@@ -51,11 +51,8 @@ void listOrEmpty(Html& h, const std::vector<std::string>& items, const std::stri
     h.raw(miniList(items));
 }
 
-std::string statusPillColour(const std::string& status) {
-  if (status == "green") return "green";
-  if (status == "orange") return "orange";
-  return "red";
-}
+// The pill takes the status's own colour name.
+std::string statusPillColour(DossierStatus status) { return toString(status); }
 
 void scoreTile(Html& h, const std::string& name, int score, const std::string& note) {
   h.open("div", {{"class", "info-tile"}});
@@ -147,9 +144,12 @@ void dailyRealityPanel(Html& h, const Vault& vault) {
   h.close("section");
 }
 
-std::string explanationLevel(const std::string& level) {
-  if (level == "urgent") return "danger";
-  if (level == "warning") return "warning";
+std::string explanationLevel(LetterLevel level) {
+  switch (level) {
+    case LetterLevel::urgent: return "danger";
+    case LetterLevel::warning: return "warning";
+    case LetterLevel::info: break;
+  }
   return "info";
 }
 
@@ -235,9 +235,12 @@ void dictationSignalsPanel(Html& h, const Vault& vault) {
   h.close("section");
 }
 
-std::string preEvaluationLevel(const std::string& level) {
-  if (level == "strong") return "warning";
-  if (level == "medium") return "info";
+std::string preEvaluationLevel(PreEvaluationLevel level) {
+  switch (level) {
+    case PreEvaluationLevel::strong: return "warning";
+    case PreEvaluationLevel::medium: return "info";
+    case PreEvaluationLevel::weak: break;
+  }
   return "ok";
 }
 
@@ -251,7 +254,7 @@ void preEvaluationPanel(Html& h, const Vault& vault, const DossierScore& score) 
               "Aucune aide ou démarche prioritaire ne ressort encore clairement. Importer certificat, décision, "
               "récit quotidien ou courrier d'organisme peut améliorer la lecture.");
   for (const auto& p : items) {
-    h.open("div", {{"class", "alert-item pre-evaluation-" + p.level + " level-" + preEvaluationLevel(p.level)}});
+    h.open("div", {{"class", "alert-item pre-evaluation-" + toString(p.level) + " level-" + preEvaluationLevel(p.level)}});
     h.el("h3", p.label);
     h.el("p", p.verdict, {{"class", "pill blue"}});
     h.el("p", p.why);

@@ -155,41 +155,4 @@ GuidanceBonus guidanceBonus(const std::vector<DossierDocument>& documents) {
   return bonus;
 }
 
-Json toJson(const GuidanceScoreHints& hints) {
-  return Json{{"completeness", hints.completeness}, {"defensibility", hints.defensibility}};
-}
-
-Json toJson(const GuidanceRuleMatch& m) {
-  Json j = Json::object();
-  j["packId"] = m.packId;
-  j["packTitle"] = m.packTitle;
-  j["ruleId"] = m.ruleId;
-  j["label"] = m.label;
-  j["urgency"] = toText(m.urgency);
-  j["intents"] = m.intents;
-  j["notes"] = m.notes;
-  j["suggestedActions"] = m.suggestedActions;
-  j["guardrails"] = m.guardrails;
-  j["confidenceBoost"] = m.confidenceBoost;
-  j["scoreHints"] = toJson(m.scoreHints);
-  return j;
-}
-
-Json toJson(const std::vector<GuidanceRuleMatch>& matches) {
-  Json list = Json::array();
-  for (const GuidanceRuleMatch& m : matches) list.push_back(toJson(m));
-  return list;
-}
-
-Json toJson(const GuidanceBonus& b) {
-  Json j = Json::object();
-  j["completenessBonus"] = b.completenessBonus;
-  j["defensibilityBonus"] = b.defensibilityBonus;
-  j["defensibilityPenalty"] = b.defensibilityPenalty;
-  j["strengths"] = b.strengths;
-  j["missing"] = b.missing;
-  j["alerts"] = toJson(b.alerts);
-  return j;
-}
-
 }  // namespace ombrivel

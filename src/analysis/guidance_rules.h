@@ -15,6 +15,7 @@ struct GuidanceScoreHints {
   int completeness = 0;
   int defensibility = 0;  // the only hint the assessment reads
 };
+OMBRIVEL_RECORD(GuidanceScoreHints, completeness, defensibility)
 
 struct GuidanceRule {
   std::string id;                              // also the rule's only intent
@@ -51,6 +52,8 @@ struct GuidanceRuleMatch {
   double confidenceBoost = 0;
   GuidanceScoreHints scoreHints;
 };
+OMBRIVEL_RECORD(GuidanceRuleMatch, packId, packTitle, ruleId, label, urgency, intents, notes, suggestedActions,
+                guardrails, confidenceBoost, scoreHints)
 
 // One record per matching rule, in index order (pack, then rule), each rule once.
 std::vector<GuidanceRuleMatch> matchGuidanceRules(const std::string& text);
@@ -63,13 +66,9 @@ struct GuidanceBonus {
   std::vector<std::string> missing;
   std::vector<DossierAlert> alerts;
 };
+OMBRIVEL_RECORD(GuidanceBonus, completenessBonus, defensibilityBonus, defensibilityPenalty, strengths, missing, alerts)
 
 // Matches each document's name, organisation and intents against the index.
 GuidanceBonus guidanceBonus(const std::vector<DossierDocument>& documents);
-
-Json toJson(const GuidanceScoreHints& hints);
-Json toJson(const GuidanceRuleMatch& match);
-Json toJson(const std::vector<GuidanceRuleMatch>& matches);
-Json toJson(const GuidanceBonus& bonus);
 
 }  // namespace ombrivel

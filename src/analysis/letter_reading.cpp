@@ -112,7 +112,7 @@ DocumentExplanation kindExplanation(LetterKind kind, const DossierDocument& d, c
   e.why = k.why;
   e.actions = k.actions;
   e.guardrail = k.guardrail;
-  e.level = !k.warningWords.empty() && has(full, k.warningWords) ? "warning" : k.level;
+  e.level = !k.warningWords.empty() && has(full, k.warningWords) ? LetterLevel::warning : k.level;
 
   if (kind == LetterKind::kRefusal && has(full, refusalMotive().words)) {
     const RefusalMotive& m = refusalMotive();
@@ -124,7 +124,9 @@ DocumentExplanation kindExplanation(LetterKind kind, const DossierDocument& d, c
     if (has(full, a.words) != a.whenAbsent) e.why.push_back(a.text);
 
   if (kind == LetterKind::kAdministrative) {
-    e.level = d.urgency == Urgency::urgent ? "urgent" : d.urgency == Urgency::attention ? "warning" : "info";
+    e.level = d.urgency == Urgency::urgent      ? LetterLevel::urgent
+              : d.urgency == Urgency::attention ? LetterLevel::warning
+                                                : LetterLevel::info;
     e.why = {"Type détecté : " + (d.type.empty() ? std::string("document à classer") : d.type) + ".",
              "Organisme détecté : " + (d.organization.empty() ? std::string("à vérifier") : d.organization) + "."};
   }
@@ -138,12 +140,6 @@ std::vector<std::string> keySignals(const DocumentTexts& t) {
     if (has(t.signal, s.words)) found.push_back(s.name);
   }
   return found;
-}
-
-int levelRank(const std::string& level) {
-  if (level == "urgent") return 0;
-  if (level == "warning") return 1;
-  return 2;
 }
 
 }  // namespace
@@ -221,32 +217,9 @@ std::vector<DocumentExplanation> explainDocuments(
   all.reserve(documents.size());
   for (const DossierDocument& d : documents) all.push_back(explain(d));
   std::stable_sort(all.begin(), all.end(), [](const DocumentExplanation& a, const DocumentExplanation& b) {
-    return levelRank(a.level) < levelRank(b.level);
+    return a.level < b.level;  // declared most pressing first
   });
   return pickDiverseExplanations(all, count);
-}
-
-Json toJson(const DocumentExplanation& e) {
-  Json j = Json::object();
-  j["sourceName"] = e.sourceName;
-  j["title"] = e.title;
-  j["simpleMeaning"] = e.simpleMeaning;
-  j["why"] = e.why;
-  j["actions"] = e.actions;
-  j["guardrail"] = e.guardrail;
-  j["level"] = e.level;
-  if (e.keySignals) j["keySignals"] = *e.keySignals;
-  if (e.shortSynthesis) j["shortSynthesis"] = *e.shortSynthesis;
-  if (e.sourceExcerpt) j["sourceExcerpt"] = *e.sourceExcerpt;
-  if (e.normalizedReading) j["normalizedReading"] = *e.normalizedReading;
-  if (e.readingConfidence) j["readingConfidence"] = *e.readingConfidence;
-  return j;
-}
-
-Json toJson(const std::vector<DocumentExplanation>& explanations) {
-  Json out = Json::array();
-  for (const DocumentExplanation& e : explanations) out.push_back(toJson(e));
-  return out;
 }
 
 }  // namespace ombrivel

@@ -20,6 +20,10 @@
 
 namespace ombrivel {
 
+// How pressing an explanation is; enumerators in display order, most pressing first.
+enum class LetterLevel { urgent, warning, info };
+OMBRIVEL_ENUM_TEXT(LetterLevel, urgent, warning, info)
+
 struct DocumentExplanation {
   std::string sourceName;
   std::string title;
@@ -27,13 +31,15 @@ struct DocumentExplanation {
   std::vector<std::string> why;
   std::vector<std::string> actions;
   std::string guardrail;
-  std::string level;  // urgent | warning | info
+  LetterLevel level = LetterLevel::info;
   std::optional<std::vector<std::string>> keySignals;  // only when one was found
   std::optional<std::string> shortSynthesis;           // only with two signals or more
   std::optional<std::string> sourceExcerpt;
   std::optional<std::string> normalizedReading;
   std::optional<std::string> readingConfidence;  // prudente | bonne, with normalizedReading
 };
+OMBRIVEL_RECORD(DocumentExplanation, sourceName, title, simpleMeaning, why, actions, guardrail, level, keySignals,
+                shortSynthesis, sourceExcerpt, normalizedReading, readingConfidence)
 
 enum class LetterKind {
   kRefusal,
@@ -80,8 +86,5 @@ std::vector<DocumentExplanation> explainDocuments(const std::vector<DossierDocum
 std::vector<DocumentExplanation> explainDocuments(
     const std::vector<DossierDocument>& documents, int count,
     const std::function<DocumentExplanation(const DossierDocument&)>& explain);
-
-Json toJson(const DocumentExplanation& e);
-Json toJson(const std::vector<DocumentExplanation>& explanations);
 
 }  // namespace ombrivel

@@ -35,7 +35,7 @@ std::vector<KindText> buildKindTexts() {
   k.push_back({
       .kind = LetterKind::kRefusal,
       .title = "Explique-moi ce courrier",
-      .level = "urgent",
+      .level = LetterLevel::urgent,
       .why = {"Mot-clé détecté : refus, rejet ou décision défavorable.",
               "Contexte détecté : MDPH, CDAPH, AAH, PCH, CMI ou RQTH."},
       .additions = {{{"aide humaine", "actes essentiels", "toilette", "habillage", "repas"},
@@ -55,7 +55,7 @@ std::vector<KindText> buildKindTexts() {
   k.push_back({
       .kind = LetterKind::kPiecesRequest,
       .title = "Demande de pièces à comprendre",
-      .level = "warning",
+      .level = LetterLevel::warning,
       .why = {"Mot-clé détecté : pièce, justificatif, relance, complément ou document demandé.",
               "Le courrier peut contenir une date ou une conséquence à vérifier."},
       .simpleMeaning = "Ce courrier semble demander un document, un justificatif ou une réponse. Il faut identifier "
@@ -69,7 +69,7 @@ std::vector<KindText> buildKindTexts() {
   k.push_back({
       .kind = LetterKind::kAppealDeadline,
       .title = "Recours ou délai à vérifier",
-      .level = "urgent",
+      .level = LetterLevel::urgent,
       .why = {"Mot-clé détecté : recours, contestation, délai, RAPO, CRA ou tribunal."},
       .additions = {{{"date", "delai", "deux mois", "2 mois"},
                      "Le courrier peut contenir une date ou un délai à ne pas laisser passer."},
@@ -89,7 +89,7 @@ std::vector<KindText> buildKindTexts() {
   k.push_back({
       .kind = LetterKind::kCpamLetter,
       .title = "Courrier CPAM à relire",
-      .level = "info",
+      .level = LetterLevel::info,
       .warningWords = {"refus", "rejet", "suspension", "date limite", "recours"},
       .why = {"Contexte détecté : CPAM, Assurance maladie, invalidité, ALD, arrêt ou médecin conseil."},
       .additions = {{{"invalidite", "pension", "categorie"},
@@ -114,7 +114,7 @@ std::vector<KindText> buildKindTexts() {
   k.push_back({
       .kind = LetterKind::kCafLetter,
       .title = "Courrier CAF à relire",
-      .level = "info",
+      .level = LetterLevel::info,
       .warningWords = {"refus", "suspension", "trop percu", "trop-perçu", "date limite", "recours"},
       .why = {"Contexte détecté : CAF, AAH, ressources, allocation ou justificatif."},
       .additions = {{{"aah", "allocation adulte handicape"},
@@ -135,7 +135,7 @@ std::vector<KindText> buildKindTexts() {
   k.push_back({
       .kind = LetterKind::kCertificate,
       .title = "Certificat à relire humainement",
-      .level = "info",
+      .level = LetterLevel::info,
       .why = {"Type détecté : certificat médical, CERFA ou document médecin."},
       .additions = {{{"marche", "station debout", "aide humaine", "toilette", "habillage", "douleur", "fatigue"},
                      "Les limitations fonctionnelles concrètes ne semblent pas toutes visibles dans le texte lu.",
@@ -152,7 +152,7 @@ std::vector<KindText> buildKindTexts() {
   k.push_back({
       .kind = LetterKind::kMedicalReport,
       .title = "Compte rendu médical à exploiter",
-      .level = "info",
+      .level = LetterLevel::info,
       .why = {"Type détecté : compte rendu médical, bilan ou examen."},
       .additions = {{{"emg", "electromyogramme", "electroneuromyogramme", "neuropathie", "axonale"},
                      "Le document peut contenir un élément d'examen neurologique ou fonctionnel utile à la "
@@ -172,7 +172,7 @@ std::vector<KindText> buildKindTexts() {
   k.push_back({
       .kind = LetterKind::kPainQuestionnaire,
       .title = "Questionnaire douleur à exploiter",
-      .level = "info",
+      .level = LetterLevel::info,
       .why = {"Type détecté : questionnaire douleur ou échelle DN4."},
       .additions = {{{"7/10", "score 7", "4/10", "positif"},
                      "Le document semble contenir un score ou un seuil utile à faire relire par un professionnel."},
@@ -194,7 +194,7 @@ std::vector<KindText> buildKindTexts() {
   k.push_back({
       .kind = LetterKind::kStory,
       .title = "Récit mobile à confirmer",
-      .level = "info",
+      .level = LetterLevel::info,
       .why = {"Source détectée : dictée mobile, note utilisateur ou récit personnel."},
       .additions = {{{"marche", "sortir", "course", "voiture", "transport", "aide", "douleur", "fatigue"},
                      "Le récit contient des éléments de vie quotidienne utiles à relire avec les pièces médicales."}},
@@ -210,7 +210,7 @@ std::vector<KindText> buildKindTexts() {
   k.push_back({
       .kind = LetterKind::kAdministrative,
       .title = "Courrier administratif à classer",
-      .level = "info",
+      .level = LetterLevel::info,
       .simpleMeaning = "Ce document contient des informations administratives à relire : organisme, date, demande "
                        "éventuelle, conséquence et prochaine action.",
       .actions = {"Vérifier l'organisme en haut du courrier.",

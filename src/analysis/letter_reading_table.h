@@ -29,7 +29,7 @@ struct WhyAddition {
 struct KindText {
   LetterKind kind;
   std::string title;
-  std::string level;       // the level when `warningWords` are absent or not found
+  LetterLevel level;       // the level when `warningWords` are absent or not found
   Words warningWords = {};  // found in the full text: level "warning"
   Words why = {};
   std::vector<WhyAddition> additions = {};

@@ -11,15 +11,22 @@
 namespace ombrivel {
 namespace {
 
-std::string readinessColour(const std::string& level) {
-  if (level == "complete") return "green";
-  if (level == "partial" || level == "review") return "orange";
+std::string readinessColour(ShareReadinessLevel level) {
+  switch (level) {
+    case ShareReadinessLevel::complete: return "green";
+    case ShareReadinessLevel::partial:
+    case ShareReadinessLevel::review: return "orange";
+    case ShareReadinessLevel::fragile: break;
+  }
   return "red";
 }
 
-std::string riskColour(const std::string& level) {
-  if (level == "ok") return "green";
-  if (level == "review") return "orange";
+std::string riskColour(ReadingRiskLevel level) {
+  switch (level) {
+    case ReadingRiskLevel::ok: return "green";
+    case ReadingRiskLevel::review: return "orange";
+    case ReadingRiskLevel::fragile: break;
+  }
   return "red";
 }
 

@@ -122,7 +122,7 @@ void App::logNavigation(const std::string& label, const Json& details) {
     if (details.contains(key)) entry[key] = details[key];
   entry["activeSection"] = state_.activeSection;
   entry["lockedSection"] = state_.lockedSection;
-  entry["vaultState"] = state_.vaultState;
+  entry["vaultState"] = state_.vaultState();
   entry["hasVault"] = state_.hasVault();
   entry["demoMode"] = state_.demoMode;
   entry["presentationMode"] = state_.presentationMode;

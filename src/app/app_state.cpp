@@ -13,7 +13,6 @@ void wipePassword(std::string& password) {
 void closeVault(AppState& state) {
   state.vault.reset();
   ++state.vaultGeneration;
-  state.vaultState = "locked";
   wipePassword(state.masterPassword);
 }
 

@@ -12,7 +12,6 @@ namespace ombrivel {
 
 struct AppState {
   Role role = Role::home;
-  std::string vaultState = "locked";  // locked | unlocked
   bool demoMode = false;
   bool presentationMode = false;
   bool showProSplash = false;
@@ -48,6 +47,8 @@ struct AppState {
   std::uint64_t vaultGeneration = 0;
 
   bool hasVault() const { return vault.has_value(); }
+  // "unlocked" while a vault (real or demonstration) is open, else "locked".
+  const char* vaultState() const { return hasVault() ? "unlocked" : "locked"; }
 };
 
 // Overwrites the password's bytes before dropping it (best effort: the string may

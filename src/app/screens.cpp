@@ -35,7 +35,7 @@ const std::map<std::string, Pending>& pendingScreens() {
 Html drawSection(const View& v, const std::string& requested) {
   std::string section = normalizeSection(requested.empty() ? "home" : requested);
   const bool open = v.state.hasVault();
-  if (section == "home") return open ? (v.pro() ? drawProDashboard(v) : drawHomeScreen(v)) : (v.pro() ? drawVaultPanel(v) : drawVaultPanel(v));
+  if (section == "home") return open ? (v.pro() ? drawProDashboard(v) : drawHomeScreen(v)) : drawVaultPanel(v);
   if (section == "help") return drawHelpScreen(v);
   if (section == "settings") return drawSettingsScreen(v);
   if (section == "vault" && open) return drawVaultScreen(v);

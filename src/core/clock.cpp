@@ -8,8 +8,8 @@ namespace ombrivel {
 namespace {
 std::mutex gClockMutex;
 std::function<TimePoint()> gClock;
+}  // namespace
 
-// Days from 1970-01-01 for a proleptic Gregorian date (Howard Hinnant's algorithm).
 long long daysFromCivil(long long y, unsigned m, unsigned d) {
   y -= m <= 2;
   const long long era = (y >= 0 ? y : y - 399) / 400;
@@ -18,7 +18,6 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<long long>(doe) - 719468;
 }
-}  // namespace
 
 TimePoint now() {
   std::lock_guard<std::mutex> lock(gClockMutex);

@@ -19,6 +19,10 @@ std::string nowIso();
 // and time with optional fraction and Z/offset). Returns false when not a date.
 bool parseIsoTime(const std::string& text, TimePoint& out);
 
+// Days from 1970-01-01 of a proleptic Gregorian date, month 1..12, whatever the local
+// time zone (Howard Hinnant's algorithm).
+long long daysFromCivil(long long y, unsigned m, unsigned d);
+
 // First 19 characters of the ISO time with ':' and 'T' turned into '-':
 // 2026-06-12-08-30-00. Used in every exported file name.
 std::string fileTimeStamp(TimePoint t);

@@ -16,7 +16,6 @@ void openScenario(App& app, const std::string& scenarioId) {
   s.lockedSection.clear();
   s.activeSection = "home";
   s.demoScenario = scenario.id;
-  s.vaultState = "unlocked";
   // Without a password saveVault writes nothing: a real vault open before stays as stored.
   wipePassword(s.masterPassword);
   s.certificateDraftText.clear();

@@ -147,7 +147,7 @@ PackGuidance packsForDossier(const std::vector<DossierDocument>& documents) {
     }
 
     const PackView* view = findPackView(result.pack);
-    const AlertLevel level = packAlertLevel(view ? view->risk : "");
+    const AlertLevel level = packAlertLevel(view ? view->risk : PackRisk::none);
     for (std::size_t i = 0; i < result.cautions.size() && i < kGuardrailsPerPack; ++i) {
       DossierAlert alert{"Garde-fou Pack " + number, result.cautions[i], level};
       if (seenAlerts.emplace(alert.title, alert.message).second) out.alerts.push_back(std::move(alert));

@@ -21,7 +21,7 @@ PackMarker buildPackMarker(const PackView& pack, const std::string& id, const st
   d.intents = {"PACK_" + number, pack.type};
   d.confidence = 0.8;
   m.timelineLabel = "Pack " + number + " ajouté comme repère de préparation";
-  m.timelineLevel = pack.risk == "critical" ? AlertLevel::danger : AlertLevel::info;
+  m.timelineLevel = pack.risk == PackRisk::critical ? AlertLevel::danger : AlertLevel::info;
   m.lastAction = "Pack " + number + " ajouté au dossier";
   return m;
 }

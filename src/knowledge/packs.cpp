@@ -65,14 +65,8 @@ KnowledgePack packFromJson(const Json& j, int number) {
     rel.reason = jsonText(r, "reason");
     p.relationMap.push_back(std::move(rel));
   }
-  p.risk = jsonText(j, "risk");
+  p.risk = enumFromText(jsonText(j, "risk"), PackRisk::none);
   return p;
-}
-
-Json intList(const std::vector<int>& values) {
-  Json out = Json::array();
-  for (int v : values) out.push_back(v);
-  return out;
 }
 
 }  // namespace
@@ -139,49 +133,16 @@ const PackView* findPackView(int pack) {
   return nullptr;
 }
 
-Urgency packUrgency(const std::string& risk) {
-  if (risk == "critical") return Urgency::urgent;
-  if (risk == "high") return Urgency::attention;
+Urgency packUrgency(PackRisk risk) {
+  if (risk == PackRisk::critical) return Urgency::urgent;
+  if (risk == PackRisk::high) return Urgency::attention;
   return Urgency::normal;
 }
 
-AlertLevel packAlertLevel(const std::string& risk) {
-  if (risk == "critical") return AlertLevel::danger;
-  if (risk == "high") return AlertLevel::warning;
+AlertLevel packAlertLevel(PackRisk risk) {
+  if (risk == PackRisk::critical) return AlertLevel::danger;
+  if (risk == PackRisk::high) return AlertLevel::warning;
   return AlertLevel::info;
-}
-
-Json toJson(const PackRelation& r) {
-  Json j = Json::object();
-  j["target"] = r.target;
-  j["relation"] = r.relation;
-  j["reason"] = r.reason;
-  return j;
-}
-
-Json toJson(const PackView& v) {
-  Json j = Json::object();
-  j["pack"] = v.pack;
-  j["title"] = v.title;
-  j["category"] = v.category;
-  j["type"] = v.type;
-  j["organisms"] = toJson(v.organisms);
-  j["tags"] = toJson(v.tags);
-  j["publicTarget"] = toJson(v.publicTarget);
-  j["purpose"] = v.purpose;
-  j["documentsRequired"] = toJson(v.documentsRequired);
-  j["commonErrors"] = toJson(v.commonErrors);
-  j["checklist"] = toJson(v.checklist);
-  j["guardrails"] = toJson(v.guardrails);
-  j["relatedPacks"] = intList(v.relatedPacks);
-  j["prerequisites"] = toJson(v.prerequisites);
-  j["recommendedNext"] = intList(v.recommendedNext);
-  j["scoringDimensions"] = toJson(v.scoringDimensions);
-  Json relations = Json::array();
-  for (const PackRelation& r : v.relationMap) relations.push_back(toJson(r));
-  j["relationMap"] = std::move(relations);
-  j["risk"] = v.risk;
-  return j;
 }
 
 }  // namespace ombrivel

@@ -20,6 +20,19 @@ struct PackRelation {
   std::string relation;
   std::string reason;
 };
+OMBRIVEL_RECORD(PackRelation, target, relation, reason)
+
+// How much is at stake in a pack's situation. A pack that states no risk, or one
+// outside the set, reads as `none`, stored as an empty text.
+enum class PackRisk { none, low, medium, high, critical };
+template <>
+struct EnumText<PackRisk> {
+  static constexpr std::array names{
+      std::pair<PackRisk, const char*>{PackRisk::none, ""}, std::pair<PackRisk, const char*>{PackRisk::low, "low"},
+      std::pair<PackRisk, const char*>{PackRisk::medium, "medium"},
+      std::pair<PackRisk, const char*>{PackRisk::high, "high"},
+      std::pair<PackRisk, const char*>{PackRisk::critical, "critical"}};
+};
 
 // The fields of a pack that some operation reads. The document carries more (slug,
 // ocr hints, advice for assistants...), which no operation interprets.
@@ -45,7 +58,7 @@ struct KnowledgePack {
   std::vector<int> recommendedNext;
   std::vector<std::string> scoringDimensions;
   std::vector<PackRelation> relationMap;
-  std::string risk;  // low | medium | high | critical
+  PackRisk risk = PackRisk::none;
 };
 
 // A pack as every consumer sees it. JSON member names and order are the view's.
@@ -67,8 +80,11 @@ struct PackView {
   std::vector<int> recommendedNext;
   std::vector<std::string> scoringDimensions;
   std::vector<PackRelation> relationMap;
-  std::string risk;
+  PackRisk risk = PackRisk::none;
 };
+OMBRIVEL_RECORD(PackView, pack, title, category, type, organisms, tags, publicTarget, purpose, documentsRequired,
+                commonErrors, checklist, guardrails, relatedPacks, prerequisites, recommendedNext, scoringDimensions,
+                relationMap, risk)
 
 // The raw packs, in base order (ascending pack number). Parsed once, on first use.
 const std::vector<KnowledgePack>& knowledgePacks();
@@ -89,10 +105,7 @@ std::vector<KnowledgePack> packsFromDocument(const Json& document);
 // How consumers map a pack's risk: as the urgency of a dossier marker
 // (critical → urgent, high → attention, else normal) and as an alert level
 // (critical → danger, high → warning, else info).
-Urgency packUrgency(const std::string& risk);
-AlertLevel packAlertLevel(const std::string& risk);
-
-Json toJson(const PackRelation& r);
-Json toJson(const PackView& view);
+Urgency packUrgency(PackRisk risk);
+AlertLevel packAlertLevel(PackRisk risk);
 
 }  // namespace ombrivel

@@ -82,29 +82,4 @@ std::vector<std::string> forbiddenPhrasesIn(const std::string& text) {
   return found;
 }
 
-Json toJson(const QuickQueryEntry& e) {
-  Json j = Json::object();
-  j["id"] = e.id;
-  j["label"] = e.label;
-  j["query"] = e.query;
-  j["explanation"] = e.explanation;
-  j["expected_packs"] = e.expectedPacks;
-  return j;
-}
-
-Json toJson(const QuickQueryDocument& d) {
-  Json j = Json::object();
-  j["schema"] = d.schema;
-  j["version"] = d.version;
-  j["warning"] = d.warning;
-  j["forbidden_phrases"] = d.forbiddenPhrases;
-  Json quick = Json::array();
-  for (const auto& e : d.quickQueries) quick.push_back(toJson(e));
-  j["quick_queries"] = std::move(quick);
-  Json modes = Json::array();
-  for (const auto& e : d.situationModes) modes.push_back(toJson(e));
-  j["situation_modes"] = std::move(modes);
-  return j;
-}
-
 }  // namespace ombrivel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 
 namespace ombrivel {
 
@@ -19,6 +20,14 @@ struct QuickQueryEntry {
   std::string explanation;  // body of the explanation box
   std::vector<int> expectedPacks;  // what the entry was written for; the search ignores it
 };
+// The document's own snake_case keys.
+inline auto jsonFields(const QuickQueryEntry*) {
+  return std::make_tuple(jsonField("id", &QuickQueryEntry::id), jsonField("label", &QuickQueryEntry::label),
+                         jsonField("query", &QuickQueryEntry::query),
+                         jsonField("explanation", &QuickQueryEntry::explanation),
+                         jsonField("expected_packs", &QuickQueryEntry::expectedPacks));
+}
+OMBRIVEL_RECORD_IO(QuickQueryEntry)
 
 struct QuickQueryDocument {
   std::string schema;
@@ -28,8 +37,19 @@ struct QuickQueryDocument {
   std::vector<QuickQueryEntry> quickQueries;    // 10, display order
   std::vector<QuickQueryEntry> situationModes;  // 7, display order
 };
+inline auto jsonFields(const QuickQueryDocument*) {
+  return std::make_tuple(jsonField("schema", &QuickQueryDocument::schema),
+                         jsonField("version", &QuickQueryDocument::version),
+                         jsonField("warning", &QuickQueryDocument::warning),
+                         jsonField("forbidden_phrases", &QuickQueryDocument::forbiddenPhrases),
+                         jsonField("quick_queries", &QuickQueryDocument::quickQueries),
+                         jsonField("situation_modes", &QuickQueryDocument::situationModes));
+}
+OMBRIVEL_RECORD_IO(QuickQueryDocument)
 
 const QuickQueryDocument& quickQueryDocument();
+// Hand-written rather than fromJson<QuickQueryDocument>: an expected pack number is
+// rounded to the nearest whole number, not truncated.
 QuickQueryDocument quickQueriesFromDocument(const Json& document);
 
 // One chip of the rights screen; `situation` chips are styled apart and grouped under
@@ -54,8 +74,5 @@ std::optional<ExplanationBox> explanationForQuery(const std::string& rightsQuery
 
 // The forbidden phrases that `text` uses, compared after foldText; empty when none.
 std::vector<std::string> forbiddenPhrasesIn(const std::string& text);
-
-Json toJson(const QuickQueryEntry& entry);
-Json toJson(const QuickQueryDocument& document);
 
 }  // namespace ombrivel

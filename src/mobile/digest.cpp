@@ -111,20 +111,20 @@ std::vector<std::string> candidateTexts(const MobilePacket& p) {
   return out;
 }
 
-std::vector<std::string> rubricFallback(const std::string& key, const MobileFunctionalReality* f) {
+std::vector<std::string> rubricFallback(RubricKey key, const MobileFunctionalReality* f) {
   std::vector<std::string> lines;
   if (!f) return lines;
   auto line = [&lines](const char* prefix, const std::optional<std::string>& value) {
     if (value) lines.push_back(prefix + *value);
   };
-  if (key == "mobility") {
+  if (key == RubricKey::mobility) {
     line("Marcher : ", f->walking);
     line("Mode de déplacement réel : ", f->realTransportMode);
-  } else if (key == "daily_autonomy") {
+  } else if (key == RubricKey::daily_autonomy) {
     line("Courses : ", f->shopping);
     line("Toilette / habillage : ", f->toiletingDressing);
     line("Ménage / port de charges : ", f->homeTasks);
-  } else if (key == "transport") {
+  } else if (key == RubricKey::transport) {
     line("Transport : ", f->realTransportMode);
   }
   return lines;
@@ -429,37 +429,6 @@ MobileReviewNotes mobileReviewNotes(const MobilePacket& p) {
                           "Comparer les points mobiles avec les pièces du coffre avant export"};
   }
   return n;
-}
-
-Json toJson(const MobileImportDigest& d) {
-  Json j = Json::object();
-  j["received"] = d.received;
-  j["missing"] = d.missing;
-  j["documents"] = d.documents;
-  j["alerts"] = d.alerts;
-  j["voiceSignals"] = d.voiceSignals;
-  j["dossierFields"] = d.dossierFields;
-  j["dictationLines"] = d.dictationLines;
-  return j;
-}
-
-Json toJson(const MobileCoherenceFinding& f) {
-  Json j = Json::object();
-  j["id"] = f.id;
-  j["level"] = f.level;
-  j["title"] = f.title;
-  j["message"] = f.message;
-  j["sourceDocument"] = f.sourceDocument;
-  j["sourceExcerpt"] = f.sourceExcerpt;
-  return j;
-}
-
-Json toJson(const MobileDossierRubric& r) {
-  Json j = Json::object();
-  j["key"] = r.key;
-  j["label"] = r.label;
-  j["items"] = r.items;
-  return j;
 }
 
 }  // namespace ombrivel

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
+#include "mobile/digest_table.h"
 #include "mobile/packet.h"
 
 namespace ombrivel {
@@ -28,10 +30,11 @@ std::vector<std::string> mobileFunctionalLines(const MobilePacket& packet);
 std::vector<MobileVoiceSignal> mobileVoiceSignals(const MobilePacket& packet);
 
 struct MobileDossierRubric {
-  std::string key;
+  RubricKey key = RubricKey::limitations;
   std::string label;
   std::vector<std::string> items;  // one or two texts
 };
+OMBRIVEL_RECORD(MobileDossierRubric, key, label, items)
 std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& packet);
 // label + " : " + items joined by " / ".
 std::string rubricLine(const MobileDossierRubric& rubric);
@@ -45,6 +48,7 @@ struct MobileImportDigest {
   std::vector<std::string> dossierFields;
   std::vector<std::string> dictationLines;
 };
+OMBRIVEL_RECORD(MobileImportDigest, received, missing, documents, alerts, voiceSignals, dossierFields, dictationLines)
 MobileImportDigest mobileImportDigest(const MobilePacket& packet);
 
 // The "Résumé d'import mobile" block; every list is written, an empty one as its
@@ -64,9 +68,5 @@ struct MobileReviewNotes {
   std::vector<std::string> coherenceActions;
 };
 MobileReviewNotes mobileReviewNotes(const MobilePacket& packet);
-
-Json toJson(const MobileImportDigest& digest);
-Json toJson(const MobileCoherenceFinding& finding);
-Json toJson(const MobileDossierRubric& rubric);
 
 }  // namespace ombrivel

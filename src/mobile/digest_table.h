@@ -5,10 +5,31 @@
 #include <string>
 #include <vector>
 
+#include "core/record_fields.h"
+
+namespace ombrivel {
+
+// The nine dossier rubrics, in table order.
+enum class RubricKey {
+  limitations,
+  mobility,
+  pain_fatigue,
+  daily_autonomy,
+  human_help,
+  transport,
+  housing,
+  work,
+  missing_evidence
+};
+OMBRIVEL_ENUM_TEXT(RubricKey, limitations, mobility, pain_fatigue, daily_autonomy, human_help, transport, housing, work,
+                   missing_evidence)
+
+}  // namespace ombrivel
+
 namespace ombrivel::mobile_digest {
 
 struct RubricRow {
-  std::string key;
+  RubricKey key;
   std::string label;
   // Lower-case fragments; "[ée]" stands for either letter.
   std::vector<std::string> fragments;

@@ -20,22 +20,15 @@ std::vector<DossierDocument> vaultDocumentsArg(const Json& args) {
   return vaultFromJson(vault).documents;
 }
 
-template <typename T>
-Json listJson(const std::vector<T>& items) {
-  Json out = Json::array();
-  for (const T& item : items) out.push_back(toJson(item));
-  return out;
-}
-
 }  // namespace
 
 void registerMobileEngines(EngineRegistry& r) {
   r.add("mobileReadableText", [](const Json& a) { return Json(mobileReadableText(packetArg(a))); });
   r.add("mobileImportDigest", [](const Json& a) { return toJson(mobileImportDigest(packetArg(a))); });
   r.add("composeMobileText", [](const Json& a) { return Json(composeMobileText(packetArg(a))); });
-  r.add("dictationDossierFields", [](const Json& a) { return listJson(dictationDossierFields(vaultDocumentsArg(a))); });
+  r.add("dictationDossierFields", [](const Json& a) { return toJson(dictationDossierFields(vaultDocumentsArg(a))); });
   r.add("dailyRealityLines", [](const Json& a) { return Json(dailyRealityLines(vaultDocumentsArg(a))); });
-  r.add("dictationSignals", [](const Json& a) { return listJson(dictationSignals(vaultDocumentsArg(a))); });
+  r.add("dictationSignals", [](const Json& a) { return toJson(dictationSignals(vaultDocumentsArg(a))); });
 }
 
 }  // namespace ombrivel

@@ -189,18 +189,4 @@ std::vector<ParsedVoiceSignal> dictationSignals(const std::vector<DossierDocumen
   return signals;
 }
 
-Json toJson(const DictationField& f) {
-  Json j = Json::object();
-  j["label"] = f.label;
-  j["detail"] = f.detail;
-  return j;
-}
-
-Json toJson(const MobileSection& s) {
-  Json j = Json::object();
-  j["title"] = s.title;
-  j["items"] = s.items;
-  return j;
-}
-
 }  // namespace ombrivel

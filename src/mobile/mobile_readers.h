@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 #include "core/records.h"
 #include "mobile/voice_signal.h"
 
@@ -23,6 +24,7 @@ struct MobileSection {
   std::string title;
   std::vector<std::string> items;
 };
+OMBRIVEL_RECORD(MobileSection, title, items)
 // The sections of one document shown by the dossier diagnostic, those with items only.
 std::vector<MobileSection> mobileSections(const DossierDocument& document);
 
@@ -30,6 +32,7 @@ struct DictationField {
   std::string label;
   std::string detail;
 };
+OMBRIVEL_RECORD(DictationField, label, detail)
 // The dossier rubrics read from the dictation sections of the documents; at most 9.
 std::vector<DictationField> dictationDossierFields(const std::vector<DossierDocument>& documents);
 // Daily-life lines (functional reality, then first-person dictation fields), the
@@ -37,8 +40,5 @@ std::vector<DictationField> dictationDossierFields(const std::vector<DossierDocu
 std::vector<std::string> dailyRealityLines(const std::vector<DossierDocument>& documents);
 // The signal lines of the mobile documents, parsed; at most 6.
 std::vector<ParsedVoiceSignal> dictationSignals(const std::vector<DossierDocument>& documents);
-
-Json toJson(const DictationField& field);
-Json toJson(const MobileSection& section);
 
 }  // namespace ombrivel

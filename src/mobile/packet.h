@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 
 namespace ombrivel {
 
@@ -36,6 +37,7 @@ struct MobileCoherenceFinding {
   std::string sourceDocument = "Ombrivel Mobile";
   std::string sourceExcerpt;
 };
+OMBRIVEL_RECORD(MobileCoherenceFinding, id, level, title, message, sourceDocument, sourceExcerpt)
 
 // Texts found under a member that may be a text or a (nested) list of texts.
 struct MobileTextList {

@@ -66,13 +66,4 @@ Json toJson(const MobileVoiceSignal& s) {
   return j;
 }
 
-Json toJson(const ParsedVoiceSignal& s) {
-  Json j = Json::object();
-  j["label"] = s.label;
-  j["confidence"] = s.confidence;
-  j["rights"] = s.rights;
-  j["quote"] = s.quote;
-  return j;
-}
-
 }  // namespace ombrivel

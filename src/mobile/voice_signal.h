@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 #include "mobile/packet.h"
 
 namespace ombrivel {
@@ -19,12 +20,14 @@ struct ParsedVoiceSignal {
   std::string rights;
   std::string quote;
 };
+OMBRIVEL_RECORD(ParsedVoiceSignal, label, confidence, rights, quote)
 
 // Tolerant reverse of formatVoiceSignal: any line gives a signal, hand-edited or
 // unaccented lines included (white space collapsed, accents restored first).
 ParsedVoiceSignal parseVoiceSignalLine(const std::string& line);
 
+// Kept by hand: the confidence is written as the double it is (1.0, not 1), as the
+// phone's value may well be whole.
 Json toJson(const MobileVoiceSignal& signal);
-Json toJson(const ParsedVoiceSignal& signal);
 
 }  // namespace ombrivel

@@ -3,10 +3,10 @@
 namespace ombrivel {
 namespace {
 
-std::string levelOfStatus(const std::string& status) {
-  if (status == "red") return "danger";
-  if (status == "orange") return "warning";
-  return "ok";
+CaseLevel levelOfStatus(DossierStatus status) {
+  if (status == DossierStatus::red) return CaseLevel::danger;
+  if (status == DossierStatus::orange) return CaseLevel::warning;
+  return CaseLevel::ok;
 }
 
 }  // namespace
@@ -23,23 +23,6 @@ std::vector<ProCaseRow> proCaseRows(const Vault& vault, const DossierScore& scor
     rows.insert(rows.end(), fictitious.begin(), fictitious.end());
   }
   return rows;
-}
-
-Json toJson(const ProCaseRow& row) {
-  Json j = Json::object();
-  j["name"] = row.name;
-  j["context"] = row.context;
-  j["badge"] = row.badge;
-  j["level"] = row.level;
-  j["score"] = row.score;
-  j["section"] = row.section;
-  return j;
-}
-
-Json toJson(const std::vector<ProCaseRow>& rows) {
-  Json out = Json::array();
-  for (const auto& row : rows) out.push_back(toJson(row));
-  return out;
 }
 
 }  // namespace ombrivel

@@ -7,18 +7,24 @@
 
 #include "analysis/assessment.h"
 #include "core/json.h"
+#include "core/record_fields.h"
 #include "core/records.h"
 
 namespace ombrivel {
+
+// The colour of a case row's badge.
+enum class CaseLevel { ok, warning, danger };
+OMBRIVEL_ENUM_TEXT(CaseLevel, ok, warning, danger)
 
 struct ProCaseRow {
   std::string name;
   std::string context;
   std::string badge;
-  std::string level;  // ok | warning | danger
+  CaseLevel level = CaseLevel::ok;
   int score = 0;
   std::string section;  // opened by a click on the row
 };
+OMBRIVEL_RECORD(ProCaseRow, name, context, badge, level, score, section)
 
 // Row 1: "Dossier démo actif" (fictitious data) or "Dossier local actif"; context
 // "N document(s) · M point(s) à compléter" from the vault and the score's missing
@@ -29,8 +35,5 @@ std::vector<ProCaseRow> proCaseRows(const Vault& vault, const DossierScore& scor
 
 // The three fixed fictitious profiles, in display order.
 const std::vector<ProCaseRow>& fictitiousCaseRows();
-
-Json toJson(const ProCaseRow& row);
-Json toJson(const std::vector<ProCaseRow>& rows);
 
 }  // namespace ombrivel

@@ -6,9 +6,9 @@ namespace ombrivel {
 
 const std::vector<ProCaseRow>& fictitiousCaseRows() {
   static const std::vector<ProCaseRow> kRows = {
-      {"Profil fictif mobilité / MDPH", "PCH, CMI, projet de vie à renforcer", "à relire", "warning", 72, "decision"},
-      {"Profil fictif invalidité CPAM", "fin IJ, pension, retraite inaptitude", "partiel", "warning", 68, "rights"},
-      {"Profil fictif aidant familial", "charge mentale, répit, pièces manquantes", "fragile", "danger", 54, "alerts"},
+      {"Profil fictif mobilité / MDPH", "PCH, CMI, projet de vie à renforcer", "à relire", CaseLevel::warning, 72, "decision"},
+      {"Profil fictif invalidité CPAM", "fin IJ, pension, retraite inaptitude", "partiel", CaseLevel::warning, 68, "rights"},
+      {"Profil fictif aidant familial", "charge mentale, répit, pièces manquantes", "fragile", CaseLevel::danger, 54, "alerts"},
   };
   return kRows;
 }

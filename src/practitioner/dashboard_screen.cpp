@@ -28,17 +28,29 @@ void panelHead(Html& h, const std::string& eyebrow, const std::string& title, co
   h.close("div");
 }
 
-// Colours of a case row or an alert by level; "ok" reads as the green pill.
-std::string pillOfLevel(const std::string& level) {
-  if (level == "danger") return "pill red";
-  if (level == "warning") return "pill orange";
+// Colours of a case row by level; ok reads as the green pill.
+std::string pillOfLevel(CaseLevel level) {
+  switch (level) {
+    case CaseLevel::danger:
+      return "pill red";
+    case CaseLevel::warning:
+      return "pill orange";
+    case CaseLevel::ok:
+      break;
+  }
   return "pill green";
 }
 
 // A pre-evaluation item's level drawn as an alert colour: strong leads stand out.
-std::string alertLevelOfPreEvaluation(const std::string& level) {
-  if (level == "strong") return "level-warning";
-  if (level == "medium") return "level-info";
+std::string alertLevelOfPreEvaluation(PreEvaluationLevel level) {
+  switch (level) {
+    case PreEvaluationLevel::strong:
+      return "level-warning";
+    case PreEvaluationLevel::medium:
+      return "level-info";
+    case PreEvaluationLevel::weak:
+      break;
+  }
   return "level-neutral";
 }
 

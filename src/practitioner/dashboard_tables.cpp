@@ -76,9 +76,9 @@ const std::vector<KeyFigure>& welcomeKeyFigures() {
 
 const std::vector<WelcomeAlert>& welcomeAlerts() {
   static const std::vector<WelcomeAlert> k = {
-      {"3 dossiers", "sans certificat médical récent à vérifier.", "warning"},
-      {"2 recours", "échéances proches, délai à confirmer sur notification.", "danger"},
-      {"1 contradiction", "marche déclarée différente entre deux pièces fictives.", "warning"},
+      {"3 dossiers", "sans certificat médical récent à vérifier.", AlertLevel::warning},
+      {"2 recours", "échéances proches, délai à confirmer sur notification.", AlertLevel::danger},
+      {"1 contradiction", "marche déclarée différente entre deux pièces fictives.", AlertLevel::warning},
   };
   return k;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/records.h"
+
 namespace ombrivel {
 
 struct DashboardKeywords {
@@ -74,7 +76,7 @@ const std::vector<KeyFigure>& welcomeKeyFigures();
 struct WelcomeAlert {
   std::string title;
   std::string text;
-  std::string level;  // warning | danger
+  AlertLevel level = AlertLevel::warning;
 };
 const std::vector<WelcomeAlert>& welcomeAlerts();
 

@@ -84,7 +84,7 @@ Html drawWelcomeAlertsPanel() {
   h.el("span", "données fictives", {{"class", "pill blue"}});
   h.close("div");
   for (const auto& a : welcomeAlerts()) {
-    h.open("div", {{"class", "alert-item level-" + a.level}});
+    h.open("div", {{"class", "alert-item level-" + toString(a.level)}});
     h.el("strong", a.title).el("p", a.text);
     h.close("div");
   }

@@ -39,10 +39,10 @@ std::vector<std::uint32_t> catalogueMentions(const RightsText& text) {
 // Mentions of one label are read left to right, so every window starts and ends no
 // earlier than the previous one: each list is walked with a cursor that only moves
 // forward, and the whole reading stays linear in the number of positions.
-std::string statusWith(const RightsText& text, const std::vector<std::string>& labels,
-                       const std::vector<std::uint32_t>& mentions) {
+std::optional<DecisionStatus> statusWith(const RightsText& text, const std::vector<std::string>& labels,
+                                         const std::vector<std::uint32_t>& mentions) {
   struct Word {
-    const std::string* status;
+    DecisionStatus status;
     const std::string* word;
     std::vector<std::uint32_t> scratch;
     const std::vector<std::uint32_t>* at = nullptr;
@@ -50,10 +50,10 @@ std::string statusWith(const RightsText& text, const std::vector<std::string>& l
   };
   std::vector<Word> words;
   for (const auto& group : statusWordTable())
-    for (const auto& word : group.words) words.push_back({&group.status, &word, {}, nullptr, 0});
+    for (const auto& word : group.words) words.push_back({group.status, &word, {}, nullptr, 0});
   for (auto& w : words) w.at = &positionsOf(text, *w.word, w.scratch);
 
-  std::string best = "unknown";
+  std::optional<DecisionStatus> best;
   std::size_t bestDistance = RightsText::npos;
   const std::size_t n = text.length();
   std::vector<std::uint32_t> labelScratch;
@@ -87,7 +87,7 @@ std::string statusWith(const RightsText& text, const std::vector<std::string>& l
         std::size_t distance = found >= at ? found - at : at - found + kStandsBefore;
         if (distance < bestDistance) {
           bestDistance = distance;
-          best = *w.status;
+          best = w.status;
         }
       }
     }
@@ -95,40 +95,25 @@ std::string statusWith(const RightsText& text, const std::vector<std::string>& l
   return best;
 }
 
-std::string explanationFor(const std::string& label, const std::string& status, bool reasonKnown) {
-  if (status == "granted")
-    return label + " semble accordée dans les documents lus. Vérifier la durée, les conditions et la notification officielle.";
-  if (status == "refused" && reasonKnown)
-    return label + " semble refusée. Le motif doit être relu précisément avant toute analyse de recours.";
-  if (status == "refused")
-    return label + " semble refusée, mais le motif précis n'est pas clairement identifié. Attendre ou relire la notification détaillée.";
-  if (status == "pending")
-    return label + " semble en attente ou en cours d'étude. Vérifier les pièces demandées et les délais.";
+std::string explanationFor(const std::string& label, DecisionStatus status, bool reasonKnown) {
+  switch (status) {
+    case DecisionStatus::granted:
+      return label + " semble accordée dans les documents lus. Vérifier la durée, les conditions et la notification officielle.";
+    case DecisionStatus::refused:
+      if (reasonKnown)
+        return label + " semble refusée. Le motif doit être relu précisément avant toute analyse de recours.";
+      return label + " semble refusée, mais le motif précis n'est pas clairement identifié. Attendre ou relire la notification détaillée.";
+    case DecisionStatus::pending:
+      return label + " semble en attente ou en cours d'étude. Vérifier les pièces demandées et les délais.";
+    case DecisionStatus::requested:
+      break;
+  }
   return label + " semble demandée, sans décision clairement détectée dans les documents lus.";
 }
 
 }  // namespace
 
-Json toJson(const AidDecision& d) {
-  Json j = Json::object();
-  j["aid"] = d.aid;
-  j["label"] = d.label;
-  j["requested"] = d.requested;
-  j["status"] = d.status;
-  j["officialReasonKnown"] = d.officialReasonKnown;
-  j["explanation"] = d.explanation;
-  j["confidence"] = d.confidence;
-  j["evidence"] = toJson(d.evidence);
-  return j;
-}
-
-Json toJson(const std::vector<AidDecision>& decisions) {
-  Json out = Json::array();
-  for (const auto& d : decisions) out.push_back(toJson(d));
-  return out;
-}
-
-std::string detectDecisionStatus(const RightsText& text, const std::vector<std::string>& labels) {
+std::optional<DecisionStatus> detectDecisionStatus(const RightsText& text, const std::vector<std::string>& labels) {
   return statusWith(text, labels, catalogueMentions(text));
 }
 
@@ -153,14 +138,14 @@ std::vector<AidDecision> detectAidDecisions(const RightsText& text) {
     AidDecision d;
     d.aid = aid.aid;
     d.label = aid.label;
-    std::string detected = statusWith(text, aid.labels, mentions);
-    d.requested = detected == "requested" || mentionedNear(text, aid.labels, requestWords());
+    const std::optional<DecisionStatus> detected = statusWith(text, aid.labels, mentions);
+    d.requested = detected == DecisionStatus::requested || mentionedNear(text, aid.labels, requestWords());
     d.officialReasonKnown = mentionedNear(text, aid.labels, officialReasonWords());
-    d.status = detected == "unknown" ? "requested" : detected;
+    d.status = detected.value_or(DecisionStatus::requested);
     d.evidence.push_back(aid.label + " mentionnée");
     if (d.requested) d.evidence.push_back("Demande détectée");
-    if (detected == "granted") d.evidence.push_back("Accord détecté");
-    if (detected == "refused") d.evidence.push_back("Refus détecté");
+    if (detected == DecisionStatus::granted) d.evidence.push_back("Accord détecté");
+    if (detected == DecisionStatus::refused) d.evidence.push_back("Refus détecté");
     if (d.officialReasonKnown) d.evidence.push_back("Motif ou critère administratif mentionné");
     d.confidence = confidenceLevel(static_cast<long>(d.evidence.size()));
     d.explanation = explanationFor(d.label, d.status, d.officialReasonKnown);
@@ -169,17 +154,24 @@ std::vector<AidDecision> detectAidDecisions(const RightsText& text) {
   return decisions;
 }
 
-std::string confidenceLevel(long count) {
-  if (count >= 3) return "fort";
-  if (count >= 1) return "moyen";
-  return "faible";
+ReadingConfidence confidenceLevel(long count) {
+  if (count >= 3) return ReadingConfidence::fort;
+  if (count >= 1) return ReadingConfidence::moyen;
+  return ReadingConfidence::faible;
 }
 
-std::string decisionStatusLabel(const std::string& status) {
-  if (status == "granted") return "accordée";
-  if (status == "refused") return "refusée";
-  if (status == "pending") return "en attente";
-  if (status == "requested") return "demandée";
+std::string decisionStatusLabel(std::optional<DecisionStatus> status) {
+  if (!status) return "à vérifier";
+  switch (*status) {
+    case DecisionStatus::granted:
+      return "accordée";
+    case DecisionStatus::refused:
+      return "refusée";
+    case DecisionStatus::pending:
+      return "en attente";
+    case DecisionStatus::requested:
+      return "demandée";
+  }
   return "à vérifier";
 }
 

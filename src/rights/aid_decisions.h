@@ -9,32 +9,38 @@
 // the label. The nearest candidate wins, ties keep the first found.
 // So a word after the label always beats one before it, and a window never reaches
 // past the next aid ("CMI stationnement : accordée. PCH : rejet." keeps the two apart).
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 #include "rights/rights_text.h"
 #include "rights/rights_tables.h"
 
 namespace ombrivel {
 
+// How reliable a reading is, from the number of clues behind it.
+enum class ReadingConfidence { fort, moyen, faible };
+OMBRIVEL_ENUM_TEXT(ReadingConfidence, fort, moyen, faible)
+
 struct AidDecision {
   std::string aid;
   std::string label;
   bool requested = false;
-  std::string status;  // granted | refused | pending | requested
+  // A mention without any status word reads as a request; so does a status read
+  // from outside that is not one of the set.
+  DecisionStatus status = DecisionStatus::requested;
   bool officialReasonKnown = false;
   std::string explanation;
-  std::string confidence;  // fort | moyen | faible
+  ReadingConfidence confidence = ReadingConfidence::faible;
   std::vector<std::string> evidence;
 };
-
-Json toJson(const AidDecision& d);
-Json toJson(const std::vector<AidDecision>& decisions);
+OMBRIVEL_RECORD(AidDecision, aid, label, requested, status, officialReasonKnown, explanation, confidence, evidence)
 
 // Status of the decision about the aid named by `labels`: granted, refused, pending,
-// requested, or "unknown" when no status word stands in any window.
-std::string detectDecisionStatus(const RightsText& text, const std::vector<std::string>& labels);
+// requested, or nothing when no status word stands in any window.
+std::optional<DecisionStatus> detectDecisionStatus(const RightsText& text, const std::vector<std::string>& labels);
 
 // True when any word occurs from 140 code units before to 180 after the first
 // occurrence of any label. Only the first occurrence of each label counts.
@@ -45,10 +51,10 @@ bool mentionedNear(const RightsText& text, const std::vector<std::string>& label
 // word reads as a request.
 std::vector<AidDecision> detectAidDecisions(const RightsText& text);
 
-// 3 or more: "fort"; 1 or 2: "moyen"; 0 (or less): "faible".
-std::string confidenceLevel(long count);
+// 3 or more: fort; 1 or 2: moyen; 0 (or less): faible.
+ReadingConfidence confidenceLevel(long count);
 
-// "accordée", "refusée", "en attente", "demandée"; anything else "à vérifier".
-std::string decisionStatusLabel(const std::string& status);
+// "accordée", "refusée", "en attente", "demandée"; no status "à vérifier".
+std::string decisionStatusLabel(std::optional<DecisionStatus> status);
 
 }  // namespace ombrivel

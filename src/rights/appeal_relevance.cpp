@@ -32,47 +32,17 @@ bool anyContains(const std::vector<std::string>& list, const std::string& part) 
   return false;
 }
 
-bool hasDecision(const std::vector<AidDecision>& decisions, const std::string& aid, const std::string& status) {
+bool hasDecision(const std::vector<AidDecision>& decisions, const std::string& aid, DecisionStatus status) {
   for (const auto& d : decisions)
     if (d.aid == aid && d.status == status) return true;
   return false;
 }
 
-Json toJson(const DecisionWarning& w) {
-  Json j = Json::object();
-  j["id"] = w.id;
-  j["title"] = w.title;
-  j["message"] = w.message;
-  j["severity"] = w.severity;
-  j["relatedAids"] = toJson(w.relatedAids);
-  return j;
-}
-
-Json toJson(const RecourseScore& s) {
-  Json j = Json::object();
-  j["aid"] = s.aid;
-  j["label"] = s.label;
-  j["score"] = s.score;
-  j["level"] = s.level;
-  j["reasons"] = toJson(s.reasons);
-  j["guardrails"] = toJson(s.guardrails);
-  return j;
-}
-
-Json toJson(const SimulatedReasoning& r) {
-  Json j = Json::object();
-  j["aid"] = r.aid;
-  j["label"] = r.label;
-  j["criteria"] = toJson(r.criteria);
-  j["conclusion"] = r.conclusion;
-  return j;
-}
-
 std::vector<DecisionWarning> detectDecisionContradictions(const RightsText& text,
                                                           const std::vector<std::string>& limitations,
                                                           const std::vector<AidDecision>& decisions) {
-  auto granted = [&](const char* aid) { return hasDecision(decisions, aid, "granted"); };
-  auto refused = [&](const char* aid) { return hasDecision(decisions, aid, "refused"); };
+  auto granted = [&](const char* aid) { return hasDecision(decisions, aid, DecisionStatus::granted); };
+  auto refused = [&](const char* aid) { return hasDecision(decisions, aid, DecisionStatus::refused); };
   const bool severeMobility =
       anyContains(limitations, "Mobilité très réduite") || anyContains(limitations, "Conduite manuelle impossible");
   const bool workImpact = anyContains(limitations, "Impact professionnel");
@@ -82,36 +52,36 @@ std::vector<DecisionWarning> detectDecisionContradictions(const RightsText& text
   std::vector<DecisionWarning> warnings;
   if (granted("CMI_STATIONNEMENT") && refused("PCH") &&
       (severeMobility || text.contains("conduite manuelle impossible")))
-    warnings.push_back({"C001", "Incohérence potentielle mobilité / PCH",
+    warnings.push_back({WarningCode::C001, "Incohérence potentielle mobilité / PCH",
                         "CMI stationnement accordée et PCH refusée alors qu'une mobilité sévère ou une conduite "
                         "manuelle impossible est mentionnée. Vérifier le motif exact du refus PCH.",
-                        "high", {"CMI_STATIONNEMENT", "PCH"}});
+                        Severity::high, {"CMI_STATIONNEMENT", "PCH"}});
   if (granted("RQTH") && refused("AAH") && workImpact)
-    warnings.push_back({"C002", "Restriction professionnelle à relire",
+    warnings.push_back({WarningCode::C002, "Restriction professionnelle à relire",
                         "RQTH accordée et AAH refusée avec impact professionnel important. Vérifier la RSDAE, le "
                         "taux retenu et les motifs officiels.",
-                        "high", {"RQTH", "AAH"}});
+                        Severity::high, {"RQTH", "AAH"}});
   if (granted("CMI_INVALIDITE") && refused("AAH") && (shortWalk || severeMobility))
-    warnings.push_back({"C003", "Handicap moteur reconnu / AAH refusée",
+    warnings.push_back({WarningCode::C003, "Handicap moteur reconnu / AAH refusée",
                         "CMI invalidité accordée et AAH refusée alors qu'une marche très limitée est mentionnée. "
                         "Vérifier le taux d'incapacité retenu, la RSDAE et les ressources.",
-                        "medium", {"CMI_INVALIDITE", "AAH"}});
+                        Severity::medium, {"CMI_INVALIDITE", "AAH"}});
   if (refused("AAH") && refused("PCH") && (granted("CMI_INVALIDITE") || granted("CMI_PRIORITE")) &&
       granted("CMI_STATIONNEMENT") && granted("RQTH"))
-    warnings.push_back({"C005", "Accords importants mais AAH/PCH refusées",
+    warnings.push_back({WarningCode::C005, "Accords importants mais AAH/PCH refusées",
                         "Plusieurs reconnaissances sont accordées (CMI, stationnement, RQTH), mais AAH et PCH "
                         "semblent refusées. Ce n'est pas une contradiction automatique : c'est un signal de "
                         "vigilance. Il faut relire les motifs officiels, le taux retenu, la RSDAE pour l'AAH, les "
                         "critères PCH séparés et les délais de recours indiqués sur la notification.",
-                        "high", {"AAH", "PCH", "CMI_INVALIDITE", "CMI_PRIORITE", "CMI_STATIONNEMENT", "RQTH"}});
+                        Severity::high, {"AAH", "PCH", "CMI_INVALIDITE", "CMI_PRIORITE", "CMI_STATIONNEMENT", "RQTH"}});
   std::vector<std::string> unexplained;
   for (const auto& d : decisions)
-    if (d.status == "refused" && !d.officialReasonKnown) unexplained.push_back(d.aid);
+    if (d.status == DecisionStatus::refused && !d.officialReasonKnown) unexplained.push_back(d.aid);
   if (!unexplained.empty())
-    warnings.push_back({"C004", "Motif officiel absent ou peu lisible",
+    warnings.push_back({WarningCode::C004, "Motif officiel absent ou peu lisible",
                         "Un refus est détecté, mais le motif précis n'est pas clairement lu. Il faut relire la "
                         "notification avant de conclure.",
-                        "medium", unexplained});
+                        Severity::medium, unexplained});
   return warnings;
 }
 
@@ -119,7 +89,7 @@ std::optional<RecourseScore> scoreAppealRelevance(const AidDecision& decision,
                                                   const std::vector<std::string>& limitations,
                                                   const std::vector<std::string>& medical,
                                                   const std::vector<DecisionWarning>& warnings) {
-  if (decision.status != "refused") return std::nullopt;
+  if (decision.status != DecisionStatus::refused) return std::nullopt;
   int score = kBaseScore;
   std::vector<std::string> reasons;
   if (anyContains(limitations, "Mobilité très réduite")) {
@@ -142,7 +112,7 @@ std::optional<RecourseScore> scoreAppealRelevance(const AidDecision& decision,
   for (const auto& w : warnings) {
     if (std::find(w.relatedAids.begin(), w.relatedAids.end(), decision.aid) == w.relatedAids.end()) continue;
     related = true;
-    if (w.id == "C005") relatedToC005 = true;
+    if (w.id == WarningCode::C005) relatedToC005 = true;
   }
   if (related) {
     score += relatedToC005 ? 26 : 18;
@@ -208,9 +178,9 @@ std::vector<SimulatedReasoning> simulateReasoning(const std::vector<AidDecision>
     r.aid = d.aid;
     r.label = d.label;
     r.criteria = readingCriteria(d, limitations, medical);
-    if (d.status == "granted")
+    if (d.status == DecisionStatus::granted)
       r.conclusion = d.label + " semble accordée : vérifier durée, droits associés et conditions.";
-    else if (d.status == "refused")
+    else if (d.status == DecisionStatus::refused)
       r.conclusion = d.label + " semble refusée : recours possible seulement à étudier après lecture du motif officiel.";
     else
       r.conclusion = d.label + " semble à suivre : décision ou motif à confirmer.";

@@ -8,18 +8,27 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 #include "rights/aid_decisions.h"
 #include "rights/rights_text.h"
 
 namespace ombrivel {
 
+// The warnings the engine knows; they are listed C001, C002, C003, C005, C004.
+enum class WarningCode { C001, C002, C003, C004, C005 };
+OMBRIVEL_ENUM_TEXT(WarningCode, C001, C002, C003, C004, C005)
+
+enum class Severity { high, medium };
+OMBRIVEL_ENUM_TEXT(Severity, high, medium)
+
 struct DecisionWarning {
-  std::string id;  // C001, C002, C003, C005, C004 — listed in that order
+  WarningCode id = WarningCode::C001;
   std::string title;
   std::string message;
-  std::string severity;  // high | medium
+  Severity severity = Severity::medium;
   std::vector<std::string> relatedAids;
 };
+OMBRIVEL_RECORD(DecisionWarning, id, title, message, severity, relatedAids)
 
 struct RecourseScore {
   std::string aid;
@@ -29,6 +38,7 @@ struct RecourseScore {
   std::vector<std::string> reasons;
   std::vector<std::string> guardrails;
 };
+OMBRIVEL_RECORD(RecourseScore, aid, label, score, level, reasons, guardrails)
 
 struct SimulatedReasoning {
   std::string aid;
@@ -36,10 +46,7 @@ struct SimulatedReasoning {
   std::vector<std::string> criteria;
   std::string conclusion;
 };
-
-Json toJson(const DecisionWarning& w);
-Json toJson(const RecourseScore& s);
-Json toJson(const SimulatedReasoning& r);
+OMBRIVEL_RECORD(SimulatedReasoning, aid, label, criteria, conclusion)
 
 // Mixed decisions worth re-reading. `text` is the dossier text (C001 also looks for
 // «conduite manuelle impossible» in it); limitations as detectLimitations gives them.
@@ -68,6 +75,6 @@ std::vector<SimulatedReasoning> simulateReasoning(const std::vector<AidDecision>
 // Helpers shared by the analysis: does some text of `list` contain `part`, and is
 // there a decision of `aid` with `status`.
 bool anyContains(const std::vector<std::string>& list, const std::string& part);
-bool hasDecision(const std::vector<AidDecision>& decisions, const std::string& aid, const std::string& status);
+bool hasDecision(const std::vector<AidDecision>& decisions, const std::string& aid, DecisionStatus status);
 
 }  // namespace ombrivel

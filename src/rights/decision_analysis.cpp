@@ -8,18 +8,11 @@
 namespace ombrivel {
 namespace {
 
-template <typename T>
-Json listJson(const std::vector<T>& items) {
-  Json out = Json::array();
-  for (const auto& item : items) out.push_back(toJson(item));
-  return out;
-}
-
 std::string summaryFor(const std::vector<DecisionWarning>& warnings) {
   bool c005 = false, high = false;
   for (const auto& w : warnings) {
-    if (w.id == "C005") c005 = true;
-    if (w.severity == "high") high = true;
+    if (w.id == WarningCode::C005) c005 = true;
+    if (w.severity == Severity::high) high = true;
   }
   if (c005)
     return "Décisions mixtes : accords CMI/RQTH et refus AAH/PCH. Signal de vigilance, pas contradiction automatique.";
@@ -29,22 +22,6 @@ std::string summaryFor(const std::vector<DecisionWarning>& warnings) {
 }
 
 }  // namespace
-
-Json toJson(const DecisionAnalysis& a) {
-  Json j = Json::object();
-  j["summary"] = a.summary;
-  j["confidence"] = a.confidence;
-  j["detectedLimitations"] = toJson(a.detectedLimitations);
-  j["detectedMedicalEvidence"] = toJson(a.detectedMedicalEvidence);
-  j["decisions"] = toJson(a.decisions);
-  j["warnings"] = listJson(a.warnings);
-  j["recourseScores"] = listJson(a.recourseScores);
-  j["prudentReading"] = toJson(a.prudentReading);
-  j["decisionSignals"] = toJson(a.decisionSignals);
-  j["simulatedReasoning"] = listJson(a.simulatedReasoning);
-  j["guardrails"] = toJson(a.guardrails);
-  return j;
-}
 
 DecisionAnalysis analyzeDecisions(const std::vector<DossierDocument>& documents) {
   const RightsText text(rightsDossierText(documents));

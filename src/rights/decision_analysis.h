@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 #include "core/records.h"
 #include "rights/aid_decisions.h"
 #include "rights/appeal_relevance.h"
@@ -15,7 +16,7 @@ namespace ombrivel {
 
 struct DecisionAnalysis {
   std::string summary;
-  std::string confidence;  // fort | moyen | faible
+  ReadingConfidence confidence = ReadingConfidence::faible;
   std::vector<std::string> detectedLimitations;
   std::vector<std::string> detectedMedicalEvidence;
   std::vector<AidDecision> decisions;
@@ -26,8 +27,8 @@ struct DecisionAnalysis {
   std::vector<SimulatedReasoning> simulatedReasoning;
   std::vector<std::string> guardrails;  // always the same five sentences
 };
-
-Json toJson(const DecisionAnalysis& a);
+OMBRIVEL_RECORD(DecisionAnalysis, summary, confidence, detectedLimitations, detectedMedicalEvidence, decisions, warnings,
+                recourseScores, prudentReading, decisionSignals, simulatedReasoning, guardrails)
 
 DecisionAnalysis analyzeDecisions(const std::vector<DossierDocument>& documents);
 

@@ -37,23 +37,30 @@ void notice(Html& h, const char* lead, const std::string& text) {
 }
 
 // Decision cards are styled by what was decided; a request still waits for one.
-std::string statusStyle(const std::string& status) {
-  if (status == "granted") return "level-ok";
-  if (status == "refused") return "level-danger";
-  if (status == "pending") return "level-warning";
+std::string statusStyle(DecisionStatus status) {
+  switch (status) {
+    case DecisionStatus::granted:
+      return "level-ok";
+    case DecisionStatus::refused:
+      return "level-danger";
+    case DecisionStatus::pending:
+      return "level-warning";
+    case DecisionStatus::requested:
+      break;
+  }
   return "level-info";
 }
 
 void drawHeader(Html& h, const DecisionAnalysis& a) {
   bool highWarning = false;
   for (const auto& w : a.warnings)
-    if (w.severity == "high") highWarning = true;
+    if (w.severity == Severity::high) highWarning = true;
   h.open("div", {{"class", "grid two-one"}});
   h.open("section", {{"class", "panel"}});
   h.el("p", "Moteur d'analyse de décision", {{"class", "eyebrow"}});
   h.el("h2", "Analyseur de décision MDPH / CDAPH");
   h.el("p", a.summary);
-  h.el("p", "Fiabilité de lecture : " + a.confidence, {{"class", highWarning ? "pill orange" : "pill green"}});
+  h.el("p", "Fiabilité de lecture : " + toString(a.confidence), {{"class", highWarning ? "pill orange" : "pill green"}});
   h.el("p",
        "Analyse locale expérimentale : elle aide à comprendre une décision, sans remplacer la MDPH, la CDAPH, un "
        "médecin, un assistant social ou un juriste.",
@@ -133,11 +140,11 @@ void drawSignals(Html& h, const DecisionSignals& s) {
 }
 
 void drawPrudentReading(Html& h, const PrudentReading& p) {
-  const bool worthStudy = p.recourseLevel == "à étudier" || p.recourseLevel == "moyen";
+  const bool worthStudy = p.recourseLevel != RecourseLevel::low;
   h.open("section", {{"class", "panel"}});
   h.el("p", "Analyse recours prudente", {{"class", "eyebrow"}});
   h.el("h2", "Lecture prudente de la décision");
-  h.el("p", "Recours possible : " + p.recourseLevel, {{"class", worthStudy ? "pill orange" : "pill green"}});
+  h.el("p", "Recours possible : " + toString(p.recourseLevel), {{"class", worthStudy ? "pill orange" : "pill green"}});
   h.open("div", {{"class", "grid three"}});
   const struct {
     const char* heading;
@@ -168,7 +175,7 @@ void drawDecisions(Html& h, const DecisionAnalysis& a) {
   for (const AidDecision& d : a.decisions) {
     h.open("div", {{"class", "decision-card alert-item " + statusStyle(d.status)}});
     h.el("strong", d.label);
-    h.el("p", decisionStatusLabel(d.status) + " · fiabilité " + d.confidence, {{"class", "decision-status"}});
+    h.el("p", decisionStatusLabel(d.status) + " · fiabilité " + toString(d.confidence), {{"class", "decision-status"}});
     h.el("p", d.explanation);
     miniList(h, d.evidence);
     h.close("div");
@@ -194,8 +201,8 @@ void drawWarningsAndScores(Html& h, const DecisionAnalysis& a) {
          "nécessaire.",
          {{"class", "empty"}});
   for (const DecisionWarning& w : a.warnings) {
-    const char* level = w.severity == "high" ? "danger" : w.severity == "medium" ? "warning" : "info";
-    alertItem(h, w.id + " · " + w.title, w.message, level);
+    const char* level = w.severity == Severity::high ? "danger" : "warning";
+    alertItem(h, toString(w.id) + " · " + w.title, w.message, level);
   }
   h.close("section");
   h.open("section", {{"class", "panel"}});
@@ -242,7 +249,7 @@ Html drawDecisionScreen(const View& v) {
   const DecisionAnalysis a = analyzeDecisions(v.state.vault ? v.state.vault->documents : kNoDocuments);
   bool c005 = false;
   for (const auto& w : a.warnings)
-    if (w.id == "C005") c005 = true;
+    if (w.id == WarningCode::C005) c005 = true;
   Html h;
   drawHeader(h, a);
   if (c005) drawC005(h);

@@ -61,17 +61,6 @@ void ratesBeforeWord(const RightsText& text, std::vector<int>& rates) {
 
 }  // namespace
 
-Json toJson(const DecisionSignals& s) {
-  Json j = Json::object();
-  j["incapacityRates"] = Json::array();
-  for (int r : s.incapacityRates) j["incapacityRates"].push_back(r);
-  j["rsdaeMentioned"] = s.rsdaeMentioned;
-  j["recourseDeadlineMentioned"] = s.recourseDeadlineMentioned;
-  j["pchCriteriaMentioned"] = toJson(s.pchCriteriaMentioned);
-  j["missingOfficialReasons"] = toJson(s.missingOfficialReasons);
-  return j;
-}
-
 DecisionSignals readDecisionSignals(const RightsText& text, const std::vector<AidDecision>& decisions) {
   DecisionSignals s;
   std::vector<int> rates;
@@ -87,7 +76,7 @@ DecisionSignals readDecisionSignals(const RightsText& text, const std::vector<Ai
   for (const auto& row : pchCriteriaTable())
     if (text.containsAny(row.keywords)) s.pchCriteriaMentioned.push_back(row.finding);
   for (const auto& d : decisions)
-    if (d.status == "refused" && !d.officialReasonKnown) s.missingOfficialReasons.push_back(d.label);
+    if (d.status == DecisionStatus::refused && !d.officialReasonKnown) s.missingOfficialReasons.push_back(d.label);
   return s;
 }
 

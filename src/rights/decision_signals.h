@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 #include "rights/aid_decisions.h"
 #include "rights/rights_text.h"
 
@@ -17,8 +18,8 @@ struct DecisionSignals {
   std::vector<std::string> pchCriteriaMentioned;
   std::vector<std::string> missingOfficialReasons;  // labels of refusals without a reason read
 };
-
-Json toJson(const DecisionSignals& s);
+OMBRIVEL_RECORD(DecisionSignals, incapacityRates, rsdaeMentioned, recourseDeadlineMentioned, pchCriteriaMentioned,
+                missingOfficialReasons)
 
 // Rates come from «taux … N %» (at most 80 non-digits between) and from
 // «N % … incapacite|taux|handicap» (at most 60 units that are neither a-z nor digits

@@ -18,21 +18,6 @@ const Json& listArg(const Json& a, const char* name) {
   return list;
 }
 
-// Only what the signals read: the aid, its label, its status and whether a reason was read.
-AidDecision decisionFromJson(const Json& j) {
-  AidDecision d;
-  d.aid = jsonText(j, "aid");
-  d.label = jsonText(j, "label");
-  d.requested = jsonBool(j, "requested");
-  d.status = jsonText(j, "status");
-  d.officialReasonKnown = jsonBool(j, "officialReasonKnown");
-  d.explanation = jsonText(j, "explanation");
-  d.confidence = jsonText(j, "confidence");
-  for (const auto& e : jsonList(j, "evidence"))
-    if (e.is_string()) d.evidence.push_back(e.get<std::string>());
-  return d;
-}
-
 }  // namespace
 
 void registerRightsEngines(EngineRegistry& r) {
@@ -46,10 +31,9 @@ void registerRightsEngines(EngineRegistry& r) {
         [](const Json& a) { return toJson(detectMedicalEvidence(RightsText(requireText(a, "text")))); });
   r.add("readDecisionSignals", [](const Json& a) {
     RightsText text(requireText(a, "text"));
-    std::vector<AidDecision> decisions;
-    for (const auto& d : listArg(a, "decisions"))
-      if (d.is_object()) decisions.push_back(decisionFromJson(d));
-    return toJson(readDecisionSignals(text, decisions));
+    // The signals read only the label, whether the status is "refused" and whether a
+    // reason was read; a status outside the set reads as a request, never as a refusal.
+    return toJson(readDecisionSignals(text, listFromJson<AidDecision>(listArg(a, "decisions"))));
   });
   r.add("preEvaluateRights", [](const Json& a) {
     const Json& vaultJson = requireArg(a, "vault");

@@ -31,38 +31,26 @@ std::string preEvaluationText(const Vault& vault) {
   return foldText(text);
 }
 
-RightsPreEvaluation itemFrom(const RightsFamilyTexts& t, const char* level) {
+RightsPreEvaluation itemFrom(const RightsFamilyTexts& t, PreEvaluationLevel level) {
   return {t.label, t.family, level, t.why, t.visibleRule, t.documents, t.nextAction, ""};
 }
 
-int levelRank(const std::string& level) { return level == "strong" ? 0 : level == "medium" ? 1 : 2; }
+// The declaration order of the levels is their rank, strongest first.
+int levelRank(PreEvaluationLevel level) { return static_cast<int>(level); }
 
-std::string verdictFor(const std::string& level) {
-  if (level == "strong") return "à vérifier en priorité";
-  if (level == "medium") return "à documenter";
+std::string verdictFor(PreEvaluationLevel level) {
+  switch (level) {
+    case PreEvaluationLevel::strong:
+      return "à vérifier en priorité";
+    case PreEvaluationLevel::medium:
+      return "à documenter";
+    case PreEvaluationLevel::weak:
+      break;
+  }
   return "signal fragile";
 }
 
 }  // namespace
-
-Json toJson(const RightsPreEvaluation& p) {
-  Json j = Json::object();
-  j["label"] = p.label;
-  j["family"] = p.family;
-  j["level"] = p.level;
-  j["why"] = p.why;
-  j["visibleRule"] = p.visibleRule;
-  j["documents"] = toJson(p.documents);
-  j["nextAction"] = p.nextAction;
-  j["verdict"] = p.verdict;
-  return j;
-}
-
-Json toJson(const std::vector<RightsPreEvaluation>& items) {
-  Json out = Json::array();
-  for (const auto& item : items) out.push_back(toJson(item));
-  return out;
-}
 
 std::vector<RightsPreEvaluation> preEvaluateRights(const Vault& vault, const std::vector<std::string>& pointsToTreat) {
   const std::string text = preEvaluationText(vault);
@@ -85,11 +73,11 @@ std::vector<RightsPreEvaluation> preEvaluateRights(const Vault& vault, const std
   const auto& families = rightsFamilyTable();
   std::vector<RightsPreEvaluation> items;
   for (std::size_t i = 0; i < families.size(); ++i)
-    if (conditions[i][0]) items.push_back(itemFrom(families[i], conditions[i][1] ? "strong" : "medium"));
+    if (conditions[i][0]) items.push_back(itemFrom(families[i], conditions[i][1] ? PreEvaluationLevel::strong : PreEvaluationLevel::medium));
 
-  if (items.empty()) items.push_back(itemFrom(rightsFallbackTexts(), "weak"));
+  if (items.empty()) items.push_back(itemFrom(rightsFallbackTexts(), PreEvaluationLevel::weak));
   if (pointsToTreat.size() >= kIncompleteNeedsPoints && items.size() < kIncompleteBelowItems) {
-    RightsPreEvaluation incomplete = itemFrom(incompleteDossierTexts(), "medium");
+    RightsPreEvaluation incomplete = itemFrom(incompleteDossierTexts(), PreEvaluationLevel::medium);
     incomplete.documents.assign(pointsToTreat.begin(),
                                 pointsToTreat.begin() + std::min(kPointsShown, pointsToTreat.size()));
     items.push_back(std::move(incomplete));

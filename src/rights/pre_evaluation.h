@@ -6,23 +6,26 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 #include "core/records.h"
 
 namespace ombrivel {
 
+// How strongly the dossier's words point to a family of rights.
+enum class PreEvaluationLevel { strong, medium, weak };
+OMBRIVEL_ENUM_TEXT(PreEvaluationLevel, strong, medium, weak)
+
 struct RightsPreEvaluation {
   std::string label;
   std::string family;
-  std::string level;  // strong | medium | weak
+  PreEvaluationLevel level = PreEvaluationLevel::weak;
   std::string why;
   std::string visibleRule;
   std::vector<std::string> documents;
   std::string nextAction;
-  std::string verdict;  // à vérifier en priorité | à documenter | signal fragile
+  std::string verdict;  // the level's sentence: à vérifier en priorité | à documenter | signal fragile
 };
-
-Json toJson(const RightsPreEvaluation& p);
-Json toJson(const std::vector<RightsPreEvaluation>& items);
+OMBRIVEL_RECORD(RightsPreEvaluation, label, family, level, why, visibleRule, documents, nextAction, verdict)
 
 // The vault's documents (every text field, joined with blanks and folded with
 // foldText) give nine keyword signals and up to six family items; a dossier without

@@ -16,16 +16,6 @@ std::vector<std::string> orDefault(std::vector<std::string> items, const char* f
 
 }  // namespace
 
-Json toJson(const PrudentReading& p) {
-  Json j = Json::object();
-  j["coherentDecisions"] = toJson(p.coherentDecisions);
-  j["pointsToReview"] = toJson(p.pointsToReview);
-  j["evidenceToStrengthen"] = toJson(p.evidenceToStrengthen);
-  j["recourseLevel"] = p.recourseLevel;
-  j["noPromise"] = p.noPromise;
-  return j;
-}
-
 bool hasOldOrIncompleteDocument(const std::vector<DossierDocument>& documents) {
   for (const auto& d : documents) {
     if (d.detectedDate && isOlderThanMonths(*d.detectedDate, kOldDocumentMonths)) return true;
@@ -44,8 +34,8 @@ PrudentReading buildPrudentReading(const std::vector<DossierDocument>& documents
                                    const std::vector<DecisionWarning>& warnings,
                                    const std::vector<RecourseScore>& recourseScores,
                                    const DecisionSignals& signals) {
-  auto granted = [&](const char* aid) { return hasDecision(decisions, aid, "granted"); };
-  auto refused = [&](const char* aid) { return hasDecision(decisions, aid, "refused"); };
+  auto granted = [&](const char* aid) { return hasDecision(decisions, aid, DecisionStatus::granted); };
+  auto refused = [&](const char* aid) { return hasDecision(decisions, aid, DecisionStatus::refused); };
   std::vector<std::string> coherent, review, strengthen;
 
   if (granted("CMI_INVALIDITE") || granted("CMI_PRIORITE"))
@@ -98,12 +88,12 @@ PrudentReading buildPrudentReading(const std::vector<DossierDocument>& documents
   }
   bool hasC005 = false;
   for (const auto& w : warnings)
-    if (w.id == "C005") hasC005 = true;
+    if (w.id == WarningCode::C005) hasC005 = true;
   if (hasC005)
     review.push_back("Accords CMI/RQTH mais AAH/PCH refusées : signal de vigilance, pas preuve automatique d'erreur.");
   bool anyRefused = false, refusedWithReason = false;
   for (const auto& d : decisions) {
-    if (d.status != "refused") continue;
+    if (d.status != DecisionStatus::refused) continue;
     anyRefused = true;
     if (d.officialReasonKnown) refusedWithReason = true;
   }
@@ -130,7 +120,7 @@ PrudentReading buildPrudentReading(const std::vector<DossierDocument>& documents
       orDefault(review, "Relire la notification officielle, les motifs, les dates et les pièces avant toute conclusion.");
   p.evidenceToStrengthen = orDefault(
       strengthen, "Renforcer le dossier avec des limitations fonctionnelles concrètes, datées et reliées aux justificatifs.");
-  p.recourseLevel = best >= 70 ? "à étudier" : best >= 45 ? "moyen" : "faible";
+  p.recourseLevel = best >= 70 ? RecourseLevel::to_study : best >= 45 ? RecourseLevel::medium : RecourseLevel::low;
   p.noPromise =
       "Aucune promesse de résultat : Ombrivel aide à préparer une relecture ou un recours, sans conclure à une erreur "
       "de la décision officielle.";

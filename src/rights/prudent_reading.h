@@ -2,10 +2,13 @@
 // The cautious reading of the decisions: what seems coherent, what to re-read and which
 // pieces to strengthen, with the appeal level and the no-promise sentence. Each list
 // has a default sentence when nothing applies, so it is never empty.
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/json.h"
+#include "core/record_fields.h"
 #include "core/records.h"
 #include "rights/aid_decisions.h"
 #include "rights/appeal_relevance.h"
@@ -13,15 +16,23 @@
 
 namespace ombrivel {
 
+// How much an appeal deserves study, from the best appeal relevance score.
+enum class RecourseLevel { to_study, medium, low };
+template <>
+struct EnumText<RecourseLevel> {
+  static constexpr std::array names{std::pair<RecourseLevel, const char*>{RecourseLevel::to_study, "à étudier"},
+                                    std::pair<RecourseLevel, const char*>{RecourseLevel::medium, "moyen"},
+                                    std::pair<RecourseLevel, const char*>{RecourseLevel::low, "faible"}};
+};
+
 struct PrudentReading {
   std::vector<std::string> coherentDecisions;
   std::vector<std::string> pointsToReview;
   std::vector<std::string> evidenceToStrengthen;
-  std::string recourseLevel;  // à étudier | moyen | faible
+  RecourseLevel recourseLevel = RecourseLevel::low;
   std::string noPromise;
 };
-
-Json toJson(const PrudentReading& p);
+OMBRIVEL_RECORD(PrudentReading, coherentDecisions, pointsToReview, evidenceToStrengthen, recourseLevel, noPromise)
 
 // A document dated more than six months ago, or read only partly (ocrStatus partial or
 // failed; readingQuality partial, uncertain or metadata_only). Unparsable dates count

@@ -26,14 +26,14 @@ const std::vector<AidDefinition>& aidCatalogue() {
 
 const std::vector<StatusWords>& statusWordTable() {
   static const std::vector<StatusWords> kTable = {
-      {"granted",
+      {DecisionStatus::granted,
        {"accorde", "accordee", "accord", "decision accord", "decision d accord", "d cision d accord", "favorable",
         "attribue"}},
-      {"refused",
+      {DecisionStatus::refused,
        {"refuse", "refusee", "refus", "rejet", "decision rejet", "decision de rejet", "d cision de rejet",
         "defavorable", "non accorde"}},
-      {"pending", {"attente", "instruction", "en cours", "piece manquante", "demande de pieces"}},
-      {"requested", {"sollicite", "aide demandee", "aide sollicitee"}},
+      {DecisionStatus::pending, {"attente", "instruction", "en cours", "piece manquante", "demande de pieces"}},
+      {DecisionStatus::requested, {"sollicite", "aide demandee", "aide sollicitee"}},
   };
   return kTable;
 }

@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/record_fields.h"
+
 namespace ombrivel {
+
+// What a decision letter says about an aid.
+enum class DecisionStatus { granted, refused, pending, requested };
+OMBRIVEL_ENUM_TEXT(DecisionStatus, granted, refused, pending, requested)
 
 struct AidDefinition {
   std::string aid;                  // identifier, e.g. "CMI_STATIONNEMENT"
@@ -20,7 +26,7 @@ const std::vector<AidDefinition>& aidCatalogue();
 
 // Words that reveal a decision's status, by status, in the order they are tried.
 struct StatusWords {
-  std::string status;  // granted | refused | pending | requested
+  DecisionStatus status;
   std::vector<std::string> words;
 };
 const std::vector<StatusWords>& statusWordTable();

@@ -73,13 +73,8 @@ class EnvelopeShape : public nlohmann::json_sax<Json> {
 
 std::string buildBackupText(const std::optional<std::string>& storedEnvelope, TimePoint at) {
   if (!storedEnvelope || storedEnvelope->empty()) throw BackupError(kNothingStored);
-  Json record = Json::object();
-  record["schema"] = kBackupSchema;
-  record["app"] = kBackupApp;
-  record["appVersion"] = kAppVersion;
-  record["exportedAt"] = isoTime(at);
-  record["encryptedVault"] = *storedEnvelope;
-  return record.dump(2, ' ', false, Json::error_handler_t::replace);
+  const BackupRecord record{kBackupSchema, kBackupApp, kAppVersion, isoTime(at), *storedEnvelope};
+  return toJson(record).dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string backupFileName(TimePoint at) { return "ombrivel-coffre-local-" + fileTimeStamp(at) + ".json"; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "core/record_fields.h"
 
 namespace ombrivel {
 
@@ -18,6 +19,16 @@ inline constexpr const char* kBackupMediaType = "application/json";
 struct BackupError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The backup file's record, in its stored member order.
+struct BackupRecord {
+  std::string schema;
+  std::string app;
+  std::string appVersion;
+  std::string exportedAt;
+  std::string encryptedVault;  // the stored envelope text, unchanged
+};
+OMBRIVEL_RECORD(BackupRecord, schema, app, appVersion, exportedAt, encryptedVault)
 
 // The backup record as two-space-indented JSON: schema, app, appVersion, exportedAt
 // (the time `at`), encryptedVault (the stored envelope text, unchanged). Throws

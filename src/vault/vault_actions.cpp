@@ -46,7 +46,6 @@ void unlockOrCreate(App& app, const Json& args) {
       wipePassword(s.masterPassword);
       s.masterPassword = std::move(password);
       replaceVault(s, std::move(opened));
-      s.vaultState = "unlocked";
       s.demoMode = false;
       s.presentationMode = false;
       s.lockedSection.clear();
@@ -66,7 +65,6 @@ void unlockOrCreate(App& app, const Json& args) {
       wipePassword(s.masterPassword);
       s.masterPassword = std::move(password);
       replaceVault(s, std::move(created));
-      s.vaultState = "unlocked";
       // A demonstration locked earlier leaves its mode on; a real vault must not run
       // as one (its imports would skip the consent question).
       s.demoMode = false;

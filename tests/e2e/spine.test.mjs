@@ -60,6 +60,13 @@ test('protected sections are locked without a vault; public ones work; reference
     await settle(page);
     const active = page.locator('.nav-button.active');
     assert.equal((await active.innerText()).trim(), 'Référentiel droits & aides');
+
+    // The page hook opens one pack of the library from outside the page's own buttons.
+    await page.evaluate(() => window.ombrivelSwitchSection('help'));
+    await page.evaluate(() => window.ombrivelOpenRightsPack(2));
+    await settle(page);
+    assert.equal((await page.locator('.nav-button.active').innerText()).trim(), 'Référentiel droits & aides');
+    assert.match(await page.locator('#pack-title').innerText(), /^Parcours MDPH complet/);
   } finally {
     await server.stop();
   }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/text/text_util.h"
@@ -34,16 +35,6 @@ const WalkingPatterns& walkingPatterns(bool rights) {
       JsRegex(R"(marche[^\d]{0,60}(\d{1,4})\s*(m|metre|metres|km))"),
       JsRegex(R"((\d{1,4})\s*(m|metre|metres|km)[^a-z\d]{0,20}(de marche|a pied))")};
   return rights ? kRights : kDossier;
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date (month 1..12).
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
 }  // namespace

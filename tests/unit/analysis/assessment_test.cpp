@@ -30,7 +30,7 @@ TEST(Assessment, EmptyVaultScoresRedWithTheThreeMissingPieces) {
   EXPECT_EQ(s.completenessScore, 5);
   EXPECT_EQ(s.defensibilityScore, 20);
   EXPECT_EQ(s.score, 12);
-  EXPECT_EQ(s.status, "red");
+  EXPECT_EQ(toText(s.status), "red");
   EXPECT_EQ(s.explanation,
             "Le dossier paraît fragile ou incomplet. Il faut compléter les pièces et clarifier la situation avant envoi.");
   ASSERT_EQ(s.alerts.size(), 3u);
@@ -189,7 +189,7 @@ TEST(Assessment, DocumentAlertsFollowPointsThenDocumentsThenTheGreenReminder) {
   scan.suggestedActions = {"Action"};
   scan.ocrStatus = OcrStatus::unsupported;
   scan.readingQuality = ReadingQuality::uncertain;
-  std::vector<DossierAlert> alerts = documentAlerts({scan}, {"Point"}, "green");
+  std::vector<DossierAlert> alerts = documentAlerts({scan}, {"Point"}, DossierStatus::green);
   std::vector<std::pair<std::string, AlertLevel>> got;
   for (const DossierAlert& a : alerts) got.emplace_back(a.title, a.level);
   EXPECT_EQ(got, (std::vector<std::pair<std::string, AlertLevel>>{{"À vérifier", AlertLevel::warning},
@@ -205,7 +205,7 @@ TEST(Assessment, DocumentAlertsFollowPointsThenDocumentsThenTheGreenReminder) {
   EXPECT_EQ(alerts[4].message,
             "Le document scan.pdf contient un texte reconnu partiel ou incertain. Corriger le texte avant export si "
             "une information importante manque.");
-  EXPECT_FALSE(hasAlert(documentAlerts({scan}, {}, "orange"), "Relecture conseillée"));
+  EXPECT_FALSE(hasAlert(documentAlerts({scan}, {}, DossierStatus::orange), "Relecture conseillée"));
 }
 
 TEST(Assessment, CommissionScoreRoundsHalvesUp) {
@@ -225,12 +225,12 @@ TEST(Assessment, StatusThresholdsLabelsAndClasses) {
                                          {71, "orange", "Améliorable", "status-orange"},
                                          {45, "orange", "Améliorable", "status-orange"},
                                          {44, "red", "Dossier fragile", "status-red"}}) {
-    EXPECT_EQ(statusOfScore(c.score), c.status);
-    EXPECT_EQ(dossierStatusLabel(c.status), c.label);
-    EXPECT_EQ(dossierStatusClass(c.status), c.cssClass);
+    EXPECT_EQ(toText(statusOfScore(c.score)), c.status);
+    EXPECT_EQ(dossierStatusLabel(*enumFromText<DossierStatus>(c.status)), c.label);
+    EXPECT_EQ(dossierStatusClass(*enumFromText<DossierStatus>(c.status)), c.cssClass);
   }
-  EXPECT_EQ(dossierStatusLabel("bleu"), "Dossier fragile");
-  EXPECT_EQ(dossierStatusClass(""), "status-red");
+  EXPECT_EQ(dossierStatusLabel(dossierScoreFromJson(Json{{"status", "bleu"}}).status), "Dossier fragile");
+  EXPECT_EQ(dossierStatusClass(dossierScoreFromJson(Json{{"status", ""}}).status), "status-red");
 }
 
 TEST(Assessment, ScoreRestoresAccentsAndExplanationRecomputesTheBlend) {

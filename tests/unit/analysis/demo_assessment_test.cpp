@@ -96,7 +96,7 @@ TEST(DemoAssessment, ScoresMatchTheHandCount) {
     if (e.completeness >= 0) {
       EXPECT_EQ(a.completenessScore, e.completeness);
       EXPECT_EQ(a.commissionScore, e.commission);
-      EXPECT_EQ(a.status, e.status);
+      EXPECT_EQ(toText(a.status), e.status);
     }
     // The ceilings hold whatever the packs.
     EXPECT_LE(a.defensibilityScore, 90);
@@ -117,7 +117,7 @@ TEST(DemoAssessment, CaregiverCompletenessFollowsItsPackLines) {
   EXPECT_EQ(m, 10);
   EXPECT_EQ(a.completenessScore, 95);  // 25 + 16 × 11 - 7 × 15 + 8 = 104, capped
   EXPECT_EQ(a.commissionScore, 55);  // (1045 + 54) / 20 = 54.95
-  EXPECT_EQ(a.status, "orange");
+  EXPECT_EQ(toText(a.status), "orange");
 }
 
 TEST(DemoAssessment, GreenReminderClosesTheDocumentAlerts) {

@@ -33,12 +33,12 @@ TEST(DossierChecks, EmptyVault) {
   EXPECT_TRUE(walkingPerimeterChecks(empty).empty());
   EXPECT_TRUE(versionGroups(empty).empty());
   ReadingRisk risk = readingRisk(empty);
-  EXPECT_EQ(risk.level, "ok");
+  EXPECT_EQ(toText(risk.level), "ok");
   EXPECT_EQ(risk.label, "Lecture exploitable");
   EXPECT_EQ(risk.items, std::vector<std::string>{"Aucun signal critique de lecture détecté pour le moment."});
   EXPECT_FALSE(risk.lastImport.has_value());
   ShareReadiness share = shareReadiness(empty, dossierScore(empty));  // an empty vault scores red
-  EXPECT_EQ(share.level, "fragile");
+  EXPECT_EQ(toText(share.level), "fragile");
   EXPECT_EQ(share.label, "Fragile");
 }
 
@@ -127,7 +127,7 @@ TEST(DossierChecks, ReadingRiskFromDocumentsAndLastImport) {
     Vault v = vaultOf(c.docs);
     v.importReports = c.reports;
     ReadingRisk r = readingRisk(v);
-    EXPECT_EQ(r.level, c.level);
+    EXPECT_EQ(toText(r.level), c.level);
     EXPECT_EQ(r.items, c.items);
     EXPECT_EQ(r.lastImport.has_value(), c.reports && !c.reports->empty());
   }
@@ -135,9 +135,9 @@ TEST(DossierChecks, ReadingRiskFromDocumentsAndLastImport) {
 
 TEST(DossierChecks, ShareReadinessPutsReadingProblemsBeforeTheStatus) {
   DossierScore green, orange, red;
-  green.status = "green";
-  orange.status = "orange";
-  red.status = "red";
+  green.status = DossierStatus::green;
+  orange.status = DossierStatus::orange;
+  red.status = DossierStatus::red;
   DossierDocument clean = doc("a.pdf");
   DossierDocument partial = doc("p.pdf");
   partial.ocrStatus = OcrStatus::partial;
@@ -160,7 +160,7 @@ TEST(DossierChecks, ShareReadinessPutsReadingProblemsBeforeTheStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ShareReadiness s = shareReadiness(vaultOf(c.docs), c.score);
-    EXPECT_EQ(s.level, c.level);
+    EXPECT_EQ(toText(s.level), c.level);
     EXPECT_EQ(s.label, c.label);
   }
   ShareReadiness s = shareReadiness(vaultOf({clean, partial}), green);

@@ -25,7 +25,6 @@ std::size_t count(const std::string& haystack, const std::string& needle) {
 AppState openState(Role role = Role::home) {
   AppState s;
   s.role = role;
-  s.vaultState = "unlocked";
   Vault vault;
   vault.createdAt = "2025-01-02T10:00:00.000Z";
   vault.timeline.push_back({"t1", "Coffre local créé", "2025-01-02T10:00:00.000Z", AlertLevel::info});
@@ -75,7 +74,7 @@ TEST(DossierScreens, HomeCardsShowTheEmptyDossierAssessment) {
   AppState s = openState();
   const std::string cards = drawHomeCards(View{s, true}).str();
   EXPECT_NE(cards.find("status-red"), std::string::npos);
-  EXPECT_NE(cards.find(escapeMarkup(dossierStatusLabel("red"))), std::string::npos);
+  EXPECT_NE(cards.find(escapeMarkup(dossierStatusLabel(DossierStatus::red))), std::string::npos);
   EXPECT_NE(cards.find(">12/100<"), std::string::npos);
   EXPECT_NE(cards.find("<p class=\"big-number\">0</p>"), std::string::npos);
   EXPECT_EQ(cards.find("sera calculé"), std::string::npos);

@@ -80,7 +80,7 @@ TEST(LetterKindTest, FirstApplicableRuleChoosesTheKind) {
 
 TEST(LetterExplanationTest, CdaphRefusalWithMotive) {
   DocumentExplanation e = explainDocument(letter("notification_cdaph.pdf", kCdaphRefusal));
-  EXPECT_EQ(e.level, "urgent");
+  EXPECT_EQ(toText(e.level), "urgent");
   EXPECT_EQ(e.simpleMeaning.rfind("Ce document semble être une décision ou un courrier de refus. Si le motif", 0), 0u);
   ASSERT_EQ(e.why.size(), 4u);
   EXPECT_EQ(e.why[2], "Motif possible : retentissement du quotidien insuffisamment décrit ou prouvé.");
@@ -142,7 +142,7 @@ TEST(LetterExplanationTest, LevelsThatDependOnTheDocument) {
       {letter("scan.jpg", ""), "info"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(explainDocument(c.document).level, c.level) << c.document.name << " " << c.document.ocrText.value_or("");
+    EXPECT_EQ(toText(explainDocument(c.document).level), c.level) << c.document.name << " " << c.document.ocrText.value_or("");
 }
 
 TEST(LetterExplanationTest, UnreadScanIsAnAdministrativeLetterReadFromItsNote) {

@@ -133,7 +133,7 @@ TEST(DemoActions, LoadingAppealOpensItsVaultInMemory) {
   EXPECT_EQ(s.lastAction, "Mode démo activé : Recours / dossier incomplet");
   EXPECT_TRUE(s.demoMode);
   EXPECT_FALSE(s.presentationMode);
-  EXPECT_EQ(s.vaultState, "unlocked");
+  EXPECT_STREQ(s.vaultState(), "unlocked");
   EXPECT_EQ(s.activeSection, "home");
   EXPECT_EQ(s.demoScenario, "appeal");
   EXPECT_TRUE(s.masterPassword.empty());
@@ -196,7 +196,7 @@ TEST(DemoActions, NothingDoneDuringADemonstrationReachesTheStoredVault) {
   l.action("leaveDemo");
   const AppState& s = l.app.state();
   EXPECT_FALSE(s.demoMode || s.presentationMode);
-  EXPECT_EQ(s.vaultState, "locked");
+  EXPECT_STREQ(s.vaultState(), "locked");
   EXPECT_FALSE(s.vault);
   EXPECT_EQ(s.activeSection, "home");
   EXPECT_EQ(*l.store.get(keys::kVault), before);

@@ -5,21 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace ombrivel::testing {
-
-// A temporary folder removed with everything in it when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);

@@ -191,7 +191,7 @@ std::vector<KnowledgePack> hostilePacks() {
   p.tags = {"<script>"};
   p.recommendedNext = {99};
   p.relationMap = {{77, "rel<ation>", "raison <script>y</script>"}};
-  p.risk = "high";
+  p.risk = PackRisk::high;
   return {p};
 }
 

@@ -52,7 +52,7 @@ TEST(PackMarker, PackWithoutOrganisationsOrWithFewPieces) {
   v.pack = 99;
   v.title = "Essai";
   v.type = "essai";
-  v.risk = "high";
+  v.risk = PackRisk::high;
   v.documentsRequired = {"une piece", "deux pieces"};
   PackMarker m = buildPackMarker(v, "x", "t");
   EXPECT_EQ(m.document.organization, "À vérifier");

@@ -51,7 +51,7 @@ TEST(PackBase, KeepsAccentVariantsAsSeparateOrganisations) {
 TEST(PackBase, RiskAndLevelCounts) {
   std::map<std::string, int> risks, levels;
   for (const auto& p : knowledgePacks()) {
-    ++risks[p.risk];
+    ++risks[toString(p.risk)];
     ++levels[p.level];
   }
   EXPECT_EQ(risks, (std::map<std::string, int>{{"critical", 3}, {"high", 19}, {"low", 1}, {"medium", 8}}));
@@ -201,8 +201,8 @@ TEST(PackRisk, MapsToUrgencyAndAlertLevel) {
                {"low", Urgency::normal, AlertLevel::info},
                {"", Urgency::normal, AlertLevel::info}};
   for (const auto& c : cases) {
-    EXPECT_EQ(packUrgency(c.risk), c.urgency) << c.risk;
-    EXPECT_EQ(packAlertLevel(c.risk), c.alert) << c.risk;
+    EXPECT_EQ(packUrgency(enumFromText(c.risk, PackRisk::none)), c.urgency) << c.risk;
+    EXPECT_EQ(packAlertLevel(enumFromText(c.risk, PackRisk::none)), c.alert) << c.risk;
   }
 }
 

@@ -131,9 +131,9 @@ TEST(RubricsTest, AtMostTwoItemsColonFirstThenShorter) {
               Json{{"raw", longText}}}}};
   std::vector<MobileDossierRubric> rubrics = mobileDossierRubrics(packet(p));
   ASSERT_FALSE(rubrics.empty());
-  EXPECT_EQ(rubrics[0].key, "limitations");
+  EXPECT_EQ(toString(rubrics[0].key), "limitations");
   EXPECT_EQ(rubrics[0].items, (Lines{"Marche : difficile le soir", "Marche : difficile, bien plus longue que la suivante"}));
-  EXPECT_EQ(rubrics[1].key, "mobility");
+  EXPECT_EQ(toString(rubrics[1].key), "mobility");
   EXPECT_EQ(rubricLine(rubrics[1]),
             "Marche / déplacements : Marche : difficile le soir / Marche : difficile, bien plus longue que la suivante");
 

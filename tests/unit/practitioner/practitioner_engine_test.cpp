@@ -36,7 +36,7 @@ Vault vaultOf(std::vector<DossierDocument> docs) {
 // A score with no alerts, so the counts show the documents alone.
 DossierScore quietScore() {
   DossierScore s;
-  s.status = "orange";
+  s.status = DossierStatus::orange;
   return s;
 }
 
@@ -85,7 +85,7 @@ TEST(ProCaseRows, DemonstrationAddsTheThreeFictitiousProfiles) {
     EXPECT_EQ(r.name, expected[i].name);
     EXPECT_EQ(r.context, expected[i].context);
     EXPECT_EQ(r.badge, expected[i].badge);
-    EXPECT_EQ(r.level, expected[i].level);
+    EXPECT_EQ(toString(r.level), expected[i].level);
     EXPECT_EQ(r.score, expected[i].score);
     EXPECT_EQ(r.section, expected[i].section);
   }
@@ -100,10 +100,10 @@ TEST(ProCaseRows, FirstRowFollowsTheDossierStatus) {
                {"red", "Dossier fragile", "danger"}};
   for (const auto& c : cases) {
     DossierScore score = quietScore();
-    score.status = c.status;
+    score.status = *enumFromText<DossierStatus>(c.status);
     ProCaseRow row = proCaseRows(vaultOf({}), score, false).front();
     EXPECT_EQ(row.badge, c.badge) << c.status;
-    EXPECT_EQ(row.level, c.level) << c.status;
+    EXPECT_EQ(toString(row.level), c.level) << c.status;
   }
 }
 

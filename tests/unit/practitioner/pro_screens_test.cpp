@@ -45,7 +45,6 @@ AppState proState() {
 
 AppState openEmpty() {
   AppState s = proState();
-  s.vaultState = "unlocked";
   Vault v;
   v.role = Role::pro;
   s.vault = v;
@@ -54,7 +53,6 @@ AppState openEmpty() {
 
 AppState presentation() {
   AppState s = proState();
-  s.vaultState = "unlocked";
   s.demoMode = true;
   s.presentationMode = true;
   s.vault = demoScenarioVault("appeal", Role::pro);

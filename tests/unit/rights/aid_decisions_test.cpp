@@ -103,7 +103,7 @@ TEST(AidDecision, EvidenceConfidenceAndExplanationFollowTheReading) {
     EXPECT_EQ(d->requested, c.requested) << c.raw;
     EXPECT_EQ(d->officialReasonKnown, c.reasonKnown) << c.raw;
     EXPECT_EQ(d->evidence, c.evidence) << c.raw;
-    EXPECT_EQ(d->confidence, c.confidence) << c.raw;
+    EXPECT_EQ(toString(d->confidence), c.confidence) << c.raw;
     EXPECT_EQ(d->explanation, c.explanation) << c.raw;
   }
 }
@@ -265,12 +265,12 @@ TEST(StatusLabels, FrenchLabelsAndConfidence) {
     const char* label;
   } labels[] = {{"granted", "accordée"}, {"refused", "refusée"}, {"pending", "en attente"},
                 {"requested", "demandée"}, {"unknown", "à vérifier"}, {"", "à vérifier"}};
-  for (const auto& c : labels) EXPECT_EQ(decisionStatusLabel(c.status), c.label);
-  EXPECT_EQ(confidenceLevel(0), "faible");
-  EXPECT_EQ(confidenceLevel(1), "moyen");
-  EXPECT_EQ(confidenceLevel(2), "moyen");
-  EXPECT_EQ(confidenceLevel(3), "fort");
-  EXPECT_EQ(confidenceLevel(-4), "faible");
+  for (const auto& c : labels) EXPECT_EQ(decisionStatusLabel(enumFromText<DecisionStatus>(c.status)), c.label);
+  EXPECT_EQ(toString(confidenceLevel(0)), "faible");
+  EXPECT_EQ(toString(confidenceLevel(1)), "moyen");
+  EXPECT_EQ(toString(confidenceLevel(2)), "moyen");
+  EXPECT_EQ(toString(confidenceLevel(3)), "fort");
+  EXPECT_EQ(toString(confidenceLevel(-4)), "faible");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ const char kSingleNotification[] =
 
 std::vector<std::string> warningIds(const DecisionAnalysis& a) {
   std::vector<std::string> ids;
-  for (const auto& w : a.warnings) ids.push_back(w.id);
+  for (const auto& w : a.warnings) ids.push_back(toString(w.id));
   return ids;
 }
 
@@ -52,7 +52,7 @@ TEST(AnalyzeDecisions, SingleNotificationWithMixedDecisions) {
             (std::vector<std::string>{"mobilité fortement réduite mentionnée", "impact professionnel important mentionné",
                                       "contradiction potentielle détectée avec une autre décision"}));
   EXPECT_EQ(a.decisionSignals.incapacityRates, std::vector<int>{50});
-  EXPECT_EQ(a.confidence, "fort");
+  EXPECT_EQ(toString(a.confidence), "fort");
 
   // Six aids are mentioned; the simulated reasoning keeps the first five in catalogue order.
   ASSERT_EQ(a.decisions.size(), 6u);
@@ -65,7 +65,7 @@ TEST(AnalyzeDecisions, SingleNotificationWithMixedDecisions) {
             "CMI invalidité semble accordée : vérifier durée, droits associés et conditions.");
 
   const PrudentReading& p = a.prudentReading;
-  EXPECT_EQ(p.recourseLevel, "à étudier");
+  EXPECT_EQ(toString(p.recourseLevel), "à étudier");
   EXPECT_EQ(p.coherentDecisions.size(), 3u);
   EXPECT_EQ(p.pointsToReview,
             (std::vector<std::string>{
@@ -85,14 +85,14 @@ TEST(AnalyzeDecisions, SingleNotificationWithMixedDecisions) {
 TEST(AnalyzeDecisions, EmptyDossier) {
   DecisionAnalysis a = analyzeDecisions({});
   EXPECT_EQ(a.summary, "Aucune incohérence forte détectée automatiquement, sous réserve de relecture humaine.");
-  EXPECT_EQ(a.confidence, "faible");
+  EXPECT_EQ(toString(a.confidence), "faible");
   EXPECT_TRUE(a.decisions.empty());
   EXPECT_TRUE(a.warnings.empty());
   EXPECT_TRUE(a.recourseScores.empty());
   EXPECT_TRUE(a.detectedLimitations.empty());
   EXPECT_TRUE(a.detectedMedicalEvidence.empty());
   EXPECT_TRUE(a.simulatedReasoning.empty());
-  EXPECT_EQ(a.prudentReading.recourseLevel, "faible");
+  EXPECT_EQ(toString(a.prudentReading.recourseLevel), "faible");
   EXPECT_EQ(a.prudentReading.coherentDecisions,
             std::vector<std::string>{"Aucune décision accordée suffisamment claire pour expliquer une cohérence globale."});
   EXPECT_EQ(a.prudentReading.pointsToReview,
@@ -182,7 +182,7 @@ TEST(DecisionContradictions, UnreadReasonGivesC004InCatalogueOrder) {
 TEST(AnalyzeDecisions, OnlyGrantedAidsStillAskForTheReasons) {
   DecisionAnalysis a = analyzeDecisions({textDocument("RQTH accordée. CMI stationnement accordée.")});
   EXPECT_TRUE(a.recourseScores.empty());
-  EXPECT_EQ(a.prudentReading.recourseLevel, "faible");
+  EXPECT_EQ(toString(a.prudentReading.recourseLevel), "faible");
   EXPECT_TRUE(contains(a.prudentReading.pointsToReview,
                        "Motifs exacts de refus absents ou peu lisibles : demander/relire la notification détaillée "
                        "avant tout recours."));
@@ -193,10 +193,10 @@ TEST(ScoreAppealRelevance, MovesAndClampsTheScore) {
   const std::string mobility = "Mobilité très réduite possible";
   const std::string work = "Impact professionnel important";
   const std::string help = "Besoin d'aide humaine à vérifier";
-  const DecisionWarning c005{"C005", "", "", "high", {"AAH", "PCH"}};
-  const DecisionWarning c002{"C002", "", "", "high", {"RQTH", "AAH"}};
-  const DecisionWarning c004{"C004", "", "", "medium", {"AAH"}};
-  const DecisionWarning otherAid{"C001", "", "", "high", {"CMI_STATIONNEMENT", "PCH"}};
+  const DecisionWarning c005{WarningCode::C005, "", "", Severity::high, {"AAH", "PCH"}};
+  const DecisionWarning c002{WarningCode::C002, "", "", Severity::high, {"RQTH", "AAH"}};
+  const DecisionWarning c004{WarningCode::C004, "", "", Severity::medium, {"AAH"}};
+  const DecisionWarning otherAid{WarningCode::C001, "", "", Severity::high, {"CMI_STATIONNEMENT", "PCH"}};
   struct Case {
     std::vector<std::string> limitations;
     std::size_t medicalCount;
@@ -222,7 +222,7 @@ TEST(ScoreAppealRelevance, MovesAndClampsTheScore) {
     AidDecision d;
     d.aid = "AAH";
     d.label = "AAH";
-    d.status = "refused";
+    d.status = DecisionStatus::refused;
     d.officialReasonKnown = c.reasonKnown;
     std::vector<std::string> medical;
     for (std::size_t m = 0; m < c.medicalCount; ++m) medical.push_back("élément " + std::to_string(m));
@@ -233,17 +233,17 @@ TEST(ScoreAppealRelevance, MovesAndClampsTheScore) {
     EXPECT_EQ(s->guardrails.size(), 4u);
   }
 
-  AidDecision bare{"AAH", "AAH", false, "refused", true, "", "", {}};
+  AidDecision bare{"AAH", "AAH", false, DecisionStatus::refused, true, "", ReadingConfidence::faible, {}};
   EXPECT_EQ(scoreAppealRelevance(bare, {}, {}, {})->reasons,
             std::vector<std::string>{"refus détecté, mais éléments insuffisants pour prioriser un recours"});
-  for (const char* status : {"granted", "pending", "requested"}) {
+  for (DecisionStatus status : {DecisionStatus::granted, DecisionStatus::pending, DecisionStatus::requested}) {
     bare.status = status;
-    EXPECT_FALSE(scoreAppealRelevance(bare, {mobility}, {}, {c005}).has_value()) << status;
+    EXPECT_FALSE(scoreAppealRelevance(bare, {mobility}, {}, {c005}).has_value()) << toText(status);
   }
 }
 
 TEST(ReadingCriteria, AidCriteriaThenTheCommonTail) {
-  AidDecision aah{"AAH", "AAH", false, "refused", false, "", "", {}};
+  AidDecision aah{"AAH", "AAH", false, DecisionStatus::refused, false, "", ReadingConfidence::faible, {}};
   auto criteria = readingCriteria(aah, {"L1", "L2", "L3", "L4"}, {});
   ASSERT_EQ(criteria.size(), 7u);
   EXPECT_EQ(criteria[0], "taux d'incapacité retenu à extraire de la notification");
@@ -251,7 +251,7 @@ TEST(ReadingCriteria, AidCriteriaThenTheCommonTail) {
   EXPECT_EQ(criteria[5], "limitations repérées : L1, L2, L3");
   EXPECT_EQ(criteria[6], "pièces médicales à compléter si nécessaire");
 
-  AidDecision apa{"APA", "APA", false, "requested", false, "", "", {}};
+  AidDecision apa{"APA", "APA", false, DecisionStatus::requested, false, "", ReadingConfidence::faible, {}};
   criteria = readingCriteria(apa, {}, {"EMG mentionné"});
   EXPECT_EQ(criteria, (std::vector<std::string>{"critères administratifs à vérifier dans la notification",
                                                 "motif officiel de la notification à lire en priorité",

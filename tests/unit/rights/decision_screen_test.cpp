@@ -32,7 +32,6 @@ DossierDocument letter(const std::string& text, const std::string& name = "notif
 
 AppState openState(std::vector<DossierDocument> documents) {
   AppState s;
-  s.vaultState = "unlocked";
   s.activeSection = "decision";
   s.vault = Vault{};
   s.vault->documents = std::move(documents);

@@ -18,7 +18,7 @@ Vault vaultWithText(const std::string& text) {
 
 std::vector<std::string> labelsAndLevels(const std::vector<RightsPreEvaluation>& items) {
   std::vector<std::string> out;
-  for (const auto& i : items) out.push_back(i.label + " | " + i.level);
+  for (const auto& i : items) out.push_back(i.label + " | " + toString(i.level));
   return out;
 }
 

@@ -33,7 +33,7 @@ inline const AidDecision* findDecision(const std::vector<AidDecision>& decisions
 
 inline std::string statusOf(const std::vector<AidDecision>& decisions, const std::string& aid) {
   const AidDecision* d = findDecision(decisions, aid);
-  return d ? d->status : "absent";
+  return d ? toString(d->status) : "absent";
 }
 
 // The fixed decision text of the "appeal" demonstration dossier.

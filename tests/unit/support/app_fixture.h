@@ -14,6 +14,8 @@
 #include "app/ui_port.h"
 #include "vault/settings_store.h"
 
+#include "support/temp_dir.h"
+
 namespace ombrivel::testing {
 
 class ScriptedUi : public UiPort {
@@ -55,19 +57,6 @@ class ScriptedUi : public UiPort {
   std::deque<bool> confirmAnswers;
   std::deque<std::optional<std::string>> promptAnswers;
   std::deque<Json> files;
-};
-
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/ombrivel-app-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
 };
 
 // One launch of the application on a data directory that survives relaunches.

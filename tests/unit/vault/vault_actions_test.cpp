@@ -27,9 +27,9 @@ TEST(VaultActions, PasswordUnderEightCharactersIsRefusedBeforeAnything) {
   create(l, "1234567");
   EXPECT_EQ(l.ui.messages, std::vector<std::string>{"Mot de passe maître : 8 caractères minimum pour ce prototype."});
   EXPECT_FALSE(l.store.get(keys::kVault).has_value());
-  EXPECT_EQ(l.app.state().vaultState, "locked");
+  EXPECT_STREQ(l.app.state().vaultState(), "locked");
   create(l, "12345678");
-  EXPECT_EQ(l.app.state().vaultState, "unlocked");
+  EXPECT_STREQ(l.app.state().vaultState(), "unlocked");
 }
 
 TEST(VaultActions, CreatingStoresAnEnvelopeWithOnlyTheCreationEntry) {
@@ -66,7 +66,7 @@ TEST(VaultActions, WrongPasswordKeepsTheVaultClosedAndTheStoreUnchanged) {
   create(l, "wrong password");
   EXPECT_EQ(l.ui.messages.back(), kUnlockFailed);
   EXPECT_FALSE(l.app.state().lastError.empty());
-  EXPECT_EQ(l.app.state().vaultState, "locked");
+  EXPECT_STREQ(l.app.state().vaultState(), "locked");
   EXPECT_EQ(*l.store.get(keys::kVault), before);
   create(l, "correct horse");
   ASSERT_TRUE(l.app.state().vault);
@@ -136,13 +136,13 @@ TEST(VaultActions, BackupRoundTripWithAnotherPassword) {
   l.ui.files.push_back(Json{{"name", "sauvegarde.json"}, {"text", backupText}});
   l.ui.confirmAnswers = {true};
   l.action("restoreBackup");
-  EXPECT_EQ(l.app.state().vaultState, "locked");
+  EXPECT_STREQ(l.app.state().vaultState(), "locked");
   EXPECT_EQ(l.app.state().lastAction, "Sauvegarde chiffrée importée");
   EXPECT_EQ(l.ui.messages.back(), "Sauvegarde importée. Déverrouillez maintenant le coffre avec son mot de passe maître.");
   create(l, "second password");
   EXPECT_EQ(l.ui.messages.back(), kUnlockFailed);
   create(l, "first password");
-  EXPECT_EQ(l.app.state().vaultState, "unlocked");
+  EXPECT_STREQ(l.app.state().vaultState(), "unlocked");
 }
 
 TEST(VaultActions, RestoreChecksComeBeforeTheQuestion) {
@@ -168,7 +168,7 @@ TEST(VaultActions, RestoreChecksComeBeforeTheQuestion) {
   l.action("restoreBackup");
   EXPECT_TRUE(l.ui.questions.empty()) << "no question before the checks pass";
   EXPECT_EQ(*l.store.get(keys::kVault), stored);
-  EXPECT_EQ(l.app.state().vaultState, "unlocked");
+  EXPECT_STREQ(l.app.state().vaultState(), "unlocked");
 }
 
 TEST(VaultActions, ExportWithNothingStoredSaysSo) {
