@@ -109,7 +109,7 @@ struct Vault {
   std::optional<std::vector<ImportReport>> importReports;
 };
 
-// JSON in the documented member order. Readers are tolerant: missing lists read as
+// Member order is the stored format. Readers are tolerant: missing lists read as
 // empty, wrong-typed members as absent, so an older or hand-edited vault still opens.
 Json toJson(const DossierDocument& d);
 Json toJson(const TimelineEntry& e);
