@@ -1,7 +1,7 @@
 #pragma once
 // The fixed data of the letter reading: keyword lists of the document flags, the
 // texts of the ten kinds, the key-signal and domain tables and the short syntheses.
-// Keywords are written as the documentation spells them; they are folded at use.
+// Keywords are folded at use, so their accents and capitals here do not matter.
 #include <string>
 #include <vector>
 

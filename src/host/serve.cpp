@@ -57,35 +57,33 @@ void openInBrowser(const std::string& url) {
   }
 }
 
-}  // namespace
-
-int runServe(const Options& options) {
-  std::unique_ptr<SettingsStore> store;
+// Null after saying why the settings could not be opened.
+std::unique_ptr<SettingsStore> openSettingsStore(const Options& options) {
   try {
-    store = std::make_unique<SettingsStore>(options.dataDir + "/settings.sqlite3");
+    return std::make_unique<SettingsStore>(options.dataDir + "/settings.sqlite3");
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
-    return 1;
+    return nullptr;
   }
-  Session session(*store);
-  const std::string token = randomToken();
-  const bool hostAvailable = !options.noHost;
+}
 
-  httplib::Server server;
-  server.set_payload_max_length(64ull * 1024 * 1024);
-  int port = options.port == 0 ? server.bind_to_any_port("127.0.0.1") : options.port;
-  if (options.port != 0 && !server.bind_to_port("127.0.0.1", options.port)) {
-    std::cerr << "Impossible d'ecouter sur 127.0.0.1:" << options.port << " (port deja utilise ?)\n";
-    return 1;
+// The port bound on 127.0.0.1 (any free one when 0 is asked), or 0 after saying why
+// none could be bound.
+int bindLoopbackPort(httplib::Server& server, int requested) {
+  int port = requested == 0 ? server.bind_to_any_port("127.0.0.1") : requested;
+  if (requested != 0 && !server.bind_to_port("127.0.0.1", requested)) {
+    std::cerr << "Impossible d'ecouter sur 127.0.0.1:" << requested << " (port deja utilise ?)\n";
+    return 0;
   }
   if (port <= 0) {
     std::cerr << "Impossible d'ouvrir un port local.\n";
-    return 1;
+    return 0;
   }
-  const std::string self = "127.0.0.1:" + std::to_string(port);
-  const std::string selfName = "localhost:" + std::to_string(port);
+  return port;
+}
 
-  server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+void refuseForeignHostOrOrigin(httplib::Server& server, const std::string& self, const std::string& selfName) {
+  server.set_pre_routing_handler([&self, &selfName](const httplib::Request& req, httplib::Response& res) {
     std::string host = req.get_header_value("Host");
     if (host != self && host != selfName) {
       refuse(res, 403, "Hote refuse.");
@@ -100,16 +98,18 @@ int runServe(const Options& options) {
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
+}
 
-  auto tokenOk = [&](const httplib::Request& req) {
-    std::string given = req.has_header("X-Ombrivel-Token") ? req.get_header_value("X-Ombrivel-Token")
-                                                           : req.get_param_value("token");
-    return constantTimeEquals(given, token);
-  };
+bool hasToken(const httplib::Request& req, const std::string& token) {
+  std::string given = req.has_header("X-Ombrivel-Token") ? req.get_header_value("X-Ombrivel-Token")
+                                                         : req.get_param_value("token");
+  return constantTimeEquals(given, token);
+}
 
-  server.Get(R"(/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+void servePageAndAssets(httplib::Server& server, const std::string& token, bool hostAvailable) {
+  server.Get(R"(/.*)", [&token, hostAvailable](const httplib::Request& req, httplib::Response& res) {
     bool isPage = req.path == "/" || req.path == "/index.html";
-    if (isPage && !tokenOk(req)) {
+    if (isPage && !hasToken(req, token)) {
       refuse(res, 403, "Lien incomplet : ouvrez l'adresse complete affichee au demarrage d'Ombrivel.");
       return;
     }
@@ -121,9 +121,11 @@ int runServe(const Options& options) {
     securityHeaders(res);
     res.set_content(asset->body, asset->contentType.c_str());
   });
+}
 
-  server.Post("/bridge", [&](const httplib::Request& req, httplib::Response& res) {
-    if (!tokenOk(req)) return refuse(res, 403, "Jeton manquant ou invalide.");
+void serveBridge(httplib::Server& server, Session& session, const std::string& token, bool hostAvailable) {
+  server.Post("/bridge", [&session, &token, hostAvailable](const httplib::Request& req, httplib::Response& res) {
+    if (!hasToken(req, token)) return refuse(res, 403, "Jeton manquant ou invalide.");
     Json message = Json::parse(req.body, nullptr, false);
     if (message.is_discarded() || !message.is_object()) return refuse(res, 400, "Message invalide.");
     Json reply;
@@ -137,6 +139,28 @@ int runServe(const Options& options) {
     securityHeaders(res);
     res.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
   });
+}
+
+}  // namespace
+
+int runServe(const Options& options) {
+  std::unique_ptr<SettingsStore> store = openSettingsStore(options);
+  if (!store) return 1;
+  Session session(*store);
+  const std::string token = randomToken();
+  const bool hostAvailable = !options.noHost;
+
+  httplib::Server server;
+  server.set_payload_max_length(64ull * 1024 * 1024);
+  const int port = bindLoopbackPort(server, options.port);
+  if (port == 0) return 1;
+  const std::string self = "127.0.0.1:" + std::to_string(port);
+  const std::string selfName = "localhost:" + std::to_string(port);
+
+  // The handlers keep references to these locals, which outlive the server's loop.
+  refuseForeignHostOrOrigin(server, self, selfName);
+  servePageAndAssets(server, token, hostAvailable);
+  serveBridge(server, session, token, hostAvailable);
 
   const std::string url = "http://" + self + "/?token=" + token;
   std::cout << "Ombrivel Desktop (navigateur) : " << url << std::endl;

@@ -122,6 +122,185 @@ bool passesGate(int pack, const std::string& foldedQuery) {
   return true;
 }
 
+// The active scenarios, read from a long query's scan: a group counts when one of its
+// terms is among the phrases found.
+std::vector<ScenarioMatch> scenariosAmongFound(const std::vector<bool>& phraseFound,
+                                               const std::vector<SearchScenario>& scenarios,
+                                               const std::vector<std::vector<std::vector<int>>>& termIds) {
+  std::vector<ScenarioMatch> active;
+  for (std::size_t s = 0; s < scenarios.size(); ++s) {
+    int matched = 0;
+    for (const std::vector<int>& ids : termIds[s])
+      if (std::any_of(ids.begin(), ids.end(), [&](int id) { return id >= 0 && phraseFound[std::size_t(id)]; }))
+        ++matched;
+    if (matched >= scenarios[s].minGroups) active.push_back({&scenarios[s], matched});
+  }
+  return active;
+}
+
+// The query words once each, in first-seen order. A repeated query word counts as
+// many times as it was typed.
+struct DistinctWords {
+  std::vector<std::string> words;
+  std::vector<int> multiplicity;
+};
+
+DistinctWords distinctWords(const std::vector<std::string>& queryWords) {
+  DistinctWords distinct;
+  std::unordered_map<std::string, std::size_t> position;
+  for (const std::string& q : queryWords) {
+    auto [it, added] = position.emplace(q, distinct.words.size());
+    if (added) {
+      distinct.words.push_back(q);
+      distinct.multiplicity.push_back(0);
+    }
+    ++distinct.multiplicity[it->second];
+  }
+  return distinct;
+}
+
+// contained[d] lists, for distinct value word d, the distinct query words it contains:
+// a short list even when the query is a whole dossier with thousands of words.
+std::vector<std::vector<std::uint32_t>> queryWordsWithin(const std::vector<std::string>& valueWords,
+                                                         const std::vector<std::string>& distinct) {
+  std::vector<std::vector<std::uint32_t>> contained(valueWords.size());
+  // A dossier-length query has thousands of distinct words: rather than one find per
+  // (value word, query word), each substring of each value word is looked up among the
+  // query words (value words are short, so they have few substrings).
+  constexpr std::size_t kLookUpAbove = 32;
+  if (distinct.size() > kLookUpAbove) {
+    std::unordered_map<std::string_view, std::size_t> lookup;
+    std::size_t longest = 0;
+    for (std::size_t q = 0; q < distinct.size(); ++q) {
+      lookup.emplace(distinct[q], q);
+      longest = std::max(longest, distinct[q].size());
+    }
+    for (std::size_t d = 0; d < valueWords.size(); ++d) {
+      const std::string_view w = valueWords[d];
+      // Query words have at least two UTF-16 units, hence at least two bytes.
+      for (std::size_t start = 0; start + 2 <= w.size(); ++start)
+        for (std::size_t len = 2; len <= longest && start + len <= w.size(); ++len) {
+          auto it = lookup.find(w.substr(start, len));
+          if (it != lookup.end()) contained[d].push_back(static_cast<std::uint32_t>(it->second));
+        }
+    }
+  } else {
+    for (std::size_t d = 0; d < valueWords.size(); ++d)
+      for (std::size_t q = 0; q < distinct.size(); ++q)
+        if (valueWords[d].size() >= distinct[q].size() && valueWords[d].find(distinct[q]) != std::string::npos)
+          contained[d].push_back(static_cast<std::uint32_t>(q));
+  }
+  return contained;
+}
+
+// Scores the index's values against one query, as scorePrepared does, from the
+// search's precomputed tables.
+class ValueScorer {
+ public:
+  ValueScorer(const std::string& folded, const std::vector<bool>& phraseFound, const std::vector<int>& multiplicity,
+              const std::vector<std::vector<std::uint32_t>>& contained)
+      : folded_(folded),
+        phraseFound_(phraseFound),
+        multiplicity_(multiplicity),
+        contained_(contained),
+        pairs_(folded),
+        countedIn_(multiplicity.size(), 0) {}
+
+  int score(const PackSearchIndex::Value& v) {
+    if (v.foldedUnits < kMinWordUnits) return 0;
+    if (v.foldedUnits >= kMinPhraseUnits && containsPhrase(v)) return 3 * v.weight;
+    ++round_;
+    int count = 0;
+    for (std::uint32_t id : v.wordIds)
+      for (std::uint32_t q : contained_[id])
+        if (countedIn_[q] != round_) {
+          countedIn_[q] = round_;
+          count += multiplicity_[q];
+        }
+    return count * v.weight;
+  }
+
+ private:
+  bool containsPhrase(const PackSearchIndex::Value& v) const {
+    if (!phraseFound_.empty()) return v.phraseId >= 0 && phraseFound_[static_cast<std::size_t>(v.phraseId)];
+    return v.folded.size() <= folded_.size() && pairs_.mayOccur(v.folded) &&
+           folded_.find(v.folded) != std::string::npos;
+  }
+
+  const std::string& folded_;
+  const std::vector<bool>& phraseFound_;  // empty when the query was short enough not to scan
+  const std::vector<int>& multiplicity_;
+  const std::vector<std::vector<std::uint32_t>>& contained_;
+  const BytePairs pairs_;
+  // A query word contained in several words of one value counts once for it: each
+  // value marks the words it has counted with its own round number.
+  std::vector<std::uint32_t> countedIn_;
+  std::uint32_t round_ = 0;
+};
+
+// A pack that scored, with what it scored on; texts are copied only for the packs
+// that are returned.
+struct Candidate {
+  std::size_t index;
+  int score;
+  std::vector<const PackSearchIndex::Value*> values;
+  std::vector<std::pair<const SearchScenario*, const ScenarioBoost*>> boosts;
+};
+
+void addScenarioBoosts(int pack, const std::vector<ScenarioMatch>& active, Candidate& c) {
+  for (const ScenarioMatch& m : active) {
+    for (const ScenarioBoost& boost : m.scenario->packBoosts) {
+      if (boost.pack != pack) continue;
+      c.score += boost.score + m.matchedGroupCount;
+      c.boosts.emplace_back(m.scenario, &boost);
+    }
+  }
+}
+
+// Every pack with a positive score that its gate lets through, in pack order.
+std::vector<Candidate> scoredCandidates(const std::vector<KnowledgePack>& packs,
+                                        const std::vector<std::vector<PackSearchIndex::Value>>& values,
+                                        const std::vector<ScenarioMatch>& active, const std::string& folded,
+                                        ValueScorer& scorer) {
+  std::vector<Candidate> candidates;
+  for (std::size_t i = 0; i < packs.size(); ++i) {
+    const KnowledgePack& pack = packs[i];
+    Candidate c{i, 0, {}, {}};
+    for (const PackSearchIndex::Value& v : values[i]) {
+      int s = scorer.score(v);
+      if (s <= 0) continue;
+      c.score += s;
+      c.values.push_back(&v);
+    }
+    addScenarioBoosts(pack.pack, active, c);
+    if (c.score <= 0 || !passesGate(pack.pack, folded)) continue;
+    candidates.push_back(std::move(c));
+  }
+  return candidates;
+}
+
+void keepBest(std::vector<Candidate>& candidates, const std::vector<KnowledgePack>& packs, int limit) {
+  std::stable_sort(candidates.begin(), candidates.end(), [&packs](const Candidate& a, const Candidate& b) {
+    return a.score != b.score ? a.score > b.score : packs[a.index].pack < packs[b.index].pack;
+  });
+  if (candidates.size() > static_cast<std::size_t>(limit)) candidates.resize(static_cast<std::size_t>(limit));
+}
+
+PackSearchResult resultOf(const Candidate& c, const KnowledgePack& pack) {
+  std::vector<std::string> terms;
+  terms.reserve(c.values.size() + c.boosts.size());
+  for (const PackSearchIndex::Value* v : c.values) terms.push_back(v->raw);
+  for (const auto& [scenario, boost] : c.boosts) terms.push_back(scenario->label + " (" + boost->reason + ")");
+  PackSearchResult r;
+  r.pack = pack.pack;
+  r.title = pack.title;
+  r.matchedTerms = uniqueNonEmpty(terms);
+  r.missingDocuments = pack.documentsRequired;
+  r.cautions = pack.guardrails;
+  r.score = c.score;
+  return r;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, int>> scoredFieldValues(const KnowledgePack& p) {
@@ -184,138 +363,22 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
   std::vector<PackSearchResult> results;
   const std::string folded = foldTextDashes(query);
   if (folded.empty() || limit <= 0) return results;
-  const std::vector<std::string> queryWords = wordsOfAtLeastTwoUnits(folded);
   // A long query (a whole dossier's text) is read once for all phrases and scenario
   // terms; a typed query is short enough for one find per phrase.
   constexpr std::size_t kScanAllAbove = 4096;
   const std::vector<bool> phraseFound =
       folded.size() > kScanAllAbove ? phrases_.scan(folded) : std::vector<bool>();
-  std::vector<ScenarioMatch> active;
-  if (phraseFound.empty()) {
-    active = matchScenarios(folded, scenarios_);
-  } else {
-    for (std::size_t s = 0; s < scenarios_.size(); ++s) {
-      int matched = 0;
-      for (const std::vector<int>& ids : scenarioTermIds_[s])
-        if (std::any_of(ids.begin(), ids.end(), [&](int id) { return id >= 0 && phraseFound[std::size_t(id)]; }))
-          ++matched;
-      if (matched >= scenarios_[s].minGroups) active.push_back({&scenarios_[s], matched});
-    }
-  }
+  const std::vector<ScenarioMatch> active = phraseFound.empty()
+                                                ? matchScenarios(folded, scenarios_)
+                                                : scenariosAmongFound(phraseFound, scenarios_, scenarioTermIds_);
 
-  // A repeated query word counts as many times as it was typed. contained[d] lists,
-  // for distinct value word d, the distinct query words it contains: a short list
-  // even when the query is a whole dossier with thousands of words.
-  std::vector<std::string> distinct;
-  std::vector<int> multiplicity;
-  {
-    std::unordered_map<std::string, std::size_t> position;
-    for (const std::string& q : queryWords) {
-      auto [it, added] = position.emplace(q, distinct.size());
-      if (added) {
-        distinct.push_back(q);
-        multiplicity.push_back(0);
-      }
-      ++multiplicity[it->second];
-    }
-  }
-  std::vector<std::vector<std::uint32_t>> contained(words_.size());
-  // A dossier-length query has thousands of distinct words: rather than one find per
-  // (value word, query word), each substring of each value word is looked up among the
-  // query words (value words are short, so they have few substrings).
-  constexpr std::size_t kLookUpAbove = 32;
-  if (distinct.size() > kLookUpAbove) {
-    std::unordered_map<std::string_view, std::size_t> lookup;
-    std::size_t longest = 0;
-    for (std::size_t q = 0; q < distinct.size(); ++q) {
-      lookup.emplace(distinct[q], q);
-      longest = std::max(longest, distinct[q].size());
-    }
-    for (std::size_t d = 0; d < words_.size(); ++d) {
-      const std::string_view w = words_[d];
-      // Query words have at least two UTF-16 units, hence at least two bytes.
-      for (std::size_t start = 0; start + 2 <= w.size(); ++start)
-        for (std::size_t len = 2; len <= longest && start + len <= w.size(); ++len) {
-          auto it = lookup.find(w.substr(start, len));
-          if (it != lookup.end()) contained[d].push_back(static_cast<std::uint32_t>(it->second));
-        }
-    }
-  } else {
-    for (std::size_t d = 0; d < words_.size(); ++d)
-      for (std::size_t q = 0; q < distinct.size(); ++q)
-        if (words_[d].size() >= distinct[q].size() && words_[d].find(distinct[q]) != std::string::npos)
-          contained[d].push_back(static_cast<std::uint32_t>(q));
-  }
-  const BytePairs pairs(folded);
-  auto containsPhrase = [&](const Value& v) {
-    if (!phraseFound.empty()) return v.phraseId >= 0 && phraseFound[static_cast<std::size_t>(v.phraseId)];
-    return v.folded.size() <= folded.size() && pairs.mayOccur(v.folded) && folded.find(v.folded) != std::string::npos;
-  };
-  // A query word contained in several words of one value counts once for it: each
-  // value marks the words it has counted with its own round number.
-  std::vector<std::uint32_t> countedIn(distinct.size(), 0);
-  std::uint32_t round = 0;
-  auto scoreOf = [&](const Value& v) {
-    if (v.foldedUnits < kMinWordUnits) return 0;
-    if (v.foldedUnits >= kMinPhraseUnits && containsPhrase(v)) return 3 * v.weight;
-    ++round;
-    int count = 0;
-    for (std::uint32_t id : v.wordIds)
-      for (std::uint32_t q : contained[id])
-        if (countedIn[q] != round) {
-          countedIn[q] = round;
-          count += multiplicity[q];
-        }
-    return count * v.weight;
-  };
+  const DistinctWords distinct = distinctWords(wordsOfAtLeastTwoUnits(folded));
+  const std::vector<std::vector<std::uint32_t>> contained = queryWordsWithin(words_, distinct.words);
+  ValueScorer scorer(folded, phraseFound, distinct.multiplicity, contained);
 
-  // Score every pack first and copy texts only for the packs that are returned.
-  struct Candidate {
-    std::size_t index;
-    int score;
-    std::vector<const Value*> values;
-    std::vector<std::pair<const SearchScenario*, const ScenarioBoost*>> boosts;
-  };
-  std::vector<Candidate> candidates;
-  for (std::size_t i = 0; i < packs_.size(); ++i) {
-    const KnowledgePack& pack = packs_[i];
-    Candidate c{i, 0, {}, {}};
-    for (const Value& v : values_[i]) {
-      int s = scoreOf(v);
-      if (s <= 0) continue;
-      c.score += s;
-      c.values.push_back(&v);
-    }
-    for (const ScenarioMatch& m : active) {
-      for (const ScenarioBoost& boost : m.scenario->packBoosts) {
-        if (boost.pack != pack.pack) continue;
-        c.score += boost.score + m.matchedGroupCount;
-        c.boosts.emplace_back(m.scenario, &boost);
-      }
-    }
-    if (c.score <= 0 || !passesGate(pack.pack, folded)) continue;
-    candidates.push_back(std::move(c));
-  }
-  std::stable_sort(candidates.begin(), candidates.end(), [this](const Candidate& a, const Candidate& b) {
-    return a.score != b.score ? a.score > b.score : packs_[a.index].pack < packs_[b.index].pack;
-  });
-  if (candidates.size() > static_cast<std::size_t>(limit)) candidates.resize(static_cast<std::size_t>(limit));
-
-  for (const Candidate& c : candidates) {
-    const KnowledgePack& pack = packs_[c.index];
-    std::vector<std::string> terms;
-    terms.reserve(c.values.size() + c.boosts.size());
-    for (const Value* v : c.values) terms.push_back(v->raw);
-    for (const auto& [scenario, boost] : c.boosts) terms.push_back(scenario->label + " (" + boost->reason + ")");
-    PackSearchResult r;
-    r.pack = pack.pack;
-    r.title = pack.title;
-    r.matchedTerms = uniqueNonEmpty(terms);
-    r.missingDocuments = pack.documentsRequired;
-    r.cautions = pack.guardrails;
-    r.score = c.score;
-    results.push_back(std::move(r));
-  }
+  std::vector<Candidate> candidates = scoredCandidates(packs_, values_, active, folded, scorer);
+  keepBest(candidates, packs_, limit);
+  for (const Candidate& c : candidates) results.push_back(resultOf(c, packs_[c.index]));
   return results;
 }
 

@@ -85,7 +85,8 @@ const PackSearchIndex& packSearchIndex();
 // searchPacks(query, limit): the rights screen asks for 8, the dossier guidance 6 or 5.
 std::vector<PackSearchResult> searchPacks(const std::string& query, int limit = 5);
 
-// The documented record: pack, title, matchedTerms, missingDocuments, cautions.
+// Members in this order, which is the record's format: pack, title, matchedTerms,
+// missingDocuments, cautions (the score stays out).
 Json toJson(const PackSearchResult& result);
 
 }  // namespace ombrivel

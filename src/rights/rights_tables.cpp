@@ -1,5 +1,5 @@
-// Data only: the catalogue and keyword lists are part of the product's documented
-// behaviour; change them here and nowhere else.
+// Data only: the catalogue and keyword lists decide what the detections find and what
+// the user reads; change them here and nowhere else.
 #include "rights/rights_tables.h"
 
 namespace ombrivel {

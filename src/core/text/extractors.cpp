@@ -27,7 +27,8 @@ struct WalkingPatterns {
 };
 
 const WalkingPatterns& walkingPatterns(bool rights) {
-  // The unit alternatives keep the documented order; only "km" changes the value.
+  // The unit alternatives keep this order, which decides the unit captured; only "km"
+  // changes the value.
   static const WalkingPatterns kRights{
       JsRegex(R"(marche[^\d]{0,80}(\d{1,4})\s*(m|metre|metres|km))"),
       JsRegex(R"((\d{1,4})\s*(m|metre|metres|km)[^a-z\d]{0,35}(de marche|a pied|maximum|max))")};

@@ -59,7 +59,7 @@ TEST(PackBase, RiskAndLevelCounts) {
 }
 
 // Every pack of the document carries every field, in document order, with list sizes
-// inside the documented ranges: a hand edit that drops or empties a field shows here.
+// inside the ranges below: a hand edit that drops or empties a field shows here.
 TEST(PackBase, EveryPackHasEveryField) {
   const std::vector<std::string> order = {
       "schema_version", "status",         "updated_at",    "pack",          "pack_id",

@@ -17,7 +17,8 @@ std::optional<PackSearchResult> resultFor(const std::vector<PackSearchResult>& r
 
 bool lists(const std::vector<PackSearchResult>& results, int pack) { return resultFor(results, pack).has_value(); }
 
-// The documented scores rest on packs 5 and 7, which the base holds exactly as given.
+// Scores worked out by hand from packs 5 and 7 of the base: an edit of those packs'
+// scored fields changes them.
 TEST(SearchPacks, WorkedScores) {
   struct Case {
     const char* query;
