@@ -25,24 +25,8 @@ constexpr int kWalkingGapMeters = 100;
 constexpr int kWalkingRatio = 3;
 constexpr std::size_t kRichStoryUnits = 1200;
 
-// Two folded texts joined by a blank fold like the two texts joined by white space:
-// the fold works character by character, and the blank ends any run at the seam.
-std::string joinFolded(const std::string& a, const std::string& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return a + ' ' + b;
-}
-
-// The labels of a document, without its read text.
-std::string labelText(const DossierDocument& d) {
-  std::string text = d.name + ' ' + d.type + ' ' + d.organization;
-  for (const auto* list : {&d.notes, &d.suggestedActions, &d.intents})
-    for (const std::string& item : *list) text += ' ' + item;
-  return text;
-}
-
 std::string assessmentText(const DossierDocument& d) {
-  return foldTextDashes(labelText(d) + ' ' + d.ocrText.value_or(""));
+  return foldTextDashes(documentLabels(d) + ' ' + d.ocrText.value_or(""));
 }
 
 bool hasAnyIntent(const DossierDocument& d, const std::vector<std::string>& codes) {
@@ -78,7 +62,7 @@ std::vector<DocumentFacts> factsOf(const std::vector<DossierDocument>& documents
   facts.reserve(documents.size());
   for (const DossierDocument& d : documents) {
     const std::string text = foldTextDashes(d.ocrText.value_or(""));
-    const std::string folded = joinFolded(foldTextDashes(labelText(d)), text);
+    const std::string folded = joinFolded(foldTextDashes(documentLabels(d)), text);
     DocumentFacts f{medicalIn(d, folded), mdphIn(d, folded), storyIn(d, folded), std::nullopt};
     if (f.medical || f.story) {
       // The name, a line break and the read text.

@@ -16,24 +16,9 @@ constexpr int kFragileReviewCount = 3;
 constexpr int kFragileRejectedCount = 2;
 constexpr int kStaleMonths = 6;
 
-// Two folded texts joined by a blank fold like the two texts joined by white space:
-// the fold works character by character, and the blank ends any run at the seam.
-std::string joinFolded(const std::string& a, const std::string& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return a + ' ' + b;
-}
-
-std::string labelText(const DossierDocument& d) {
-  std::string text = d.name + ' ' + d.type + ' ' + d.organization;
-  for (const auto* list : {&d.notes, &d.suggestedActions, &d.intents})
-    for (const std::string& item : *list) text += ' ' + item;
-  return text;
-}
-
 // The labels and the read text, folded: what the piece tests see.
 std::string checkText(const DossierDocument& d, const std::string& foldedReadText) {
-  return joinFolded(foldText(labelText(d)), foldedReadText);
+  return joinFolded(foldText(documentLabels(d)), foldedReadText);
 }
 std::string checkText(const DossierDocument& d) { return checkText(d, foldText(d.ocrText.value_or(""))); }
 

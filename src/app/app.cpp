@@ -53,7 +53,7 @@ void App::start() {
   AppState fresh;
   auto role = readSetting(keys::kRole);
   fresh.roleStored = role.has_value();
-  fresh.role = role && *role == "pro" ? Role::pro : Role::home;
+  fresh.role = enumFromText(role.value_or(""), Role::home);
   fresh.showProSplash = fresh.role == Role::pro;
   if (auto name = readSetting(keys::kPractitionerName); name && !name->empty()) fresh.proPractitionerName = *name;
   fresh.proWelcomeSound = readSetting(keys::kWelcomeSound).value_or("") == "enabled";

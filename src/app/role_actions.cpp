@@ -35,7 +35,7 @@ void setRole(App& app, Role role) {
 void registerRoleActions(ActionTable& t) {
   t["chooseRole"] = [](App& app, const Json& a) {
     // Anything but "pro" chooses the home profile.
-    applyRole(app, jsonText(a, "role") == "pro" ? Role::pro : Role::home, "Profil Pro sélectionné",
+    applyRole(app, enumFromText(jsonText(a, "role"), Role::home), "Profil Pro sélectionné",
               "Profil particulier sélectionné");
   };
   t["switchRole"] = [](App& app, const Json&) {

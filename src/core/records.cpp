@@ -14,6 +14,13 @@ bool DossierDocument::hasIntent(const std::string& code) const {
   return std::find(intents.begin(), intents.end(), code) != intents.end();
 }
 
+std::string documentLabels(const DossierDocument& d) {
+  std::string text = d.name + ' ' + d.type + ' ' + d.organization;
+  for (const auto* list : {&d.notes, &d.suggestedActions, &d.intents})
+    for (const std::string& item : *list) text += ' ' + item;
+  return text;
+}
+
 Vault vaultFromJson(const Json& j) {
   if (!j.is_object()) throw std::runtime_error("Coffre illisible : contenu inattendu.");
   return fromJson<Vault>(j);

@@ -150,6 +150,10 @@ void addTimelineEntry(Vault& vault, const std::string& label, AlertLevel level =
 // urgent → danger, attention → warning, normal → info.
 AlertLevel urgencyLevel(Urgency urgency);
 
+// A document's labels without its read text: name, type, organisation, then its notes,
+// suggested actions and intents, joined by blanks.
+std::string documentLabels(const DossierDocument& d);
+
 // "25.0 Mo", "12 Ko", "1024 o": strict comparisons with 1 024 and 1 048 576.
 std::string formatByteSize(std::int64_t bytes);
 

@@ -6,8 +6,7 @@ namespace ombrivel {
 
 void registerDemoEngines(EngineRegistry& r) {
   r.add("demoScenarioVault", [](const Json& a) {
-    const Role role = optionalText(a, "role") == "pro" ? Role::pro : Role::home;
-    return toJson(demoScenarioVault(optionalText(a, "id"), role));
+    return toJson(demoScenarioVault(optionalText(a, "id"), enumFromText(optionalText(a, "role"), Role::home)));
   });
 }
 

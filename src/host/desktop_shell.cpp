@@ -206,13 +206,8 @@ int runDesktop(const Options& options, int argc, char** argv) {
     std::cerr << "Aucun affichage graphique disponible. Utilisez : ombrivel serve\n";
     return 1;
   }
-  std::unique_ptr<SettingsStore> store;
-  try {
-    store = std::make_unique<SettingsStore>(options.dataDir + "/settings.sqlite3");
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << "\n";
-    return 1;
-  }
+  std::unique_ptr<SettingsStore> store = openSettingsStore(options);
+  if (!store) return 1;
   auto session = std::make_unique<Session>(*store);
   gShell.session = session.get();
   gShell.hostAvailable = !options.noHost;

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+
+#include "vault/settings_store.h"
 
 namespace ombrivel {
 
@@ -75,6 +78,15 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
   }
   if (out.dataDir.empty()) out.dataDir = defaultDataDir();
   return true;
+}
+
+std::unique_ptr<SettingsStore> openSettingsStore(const Options& options) {
+  try {
+    return std::make_unique<SettingsStore>(options.dataDir + "/settings.sqlite3");
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return nullptr;
+  }
 }
 
 }  // namespace ombrivel

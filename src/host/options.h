@@ -1,4 +1,6 @@
 #pragma once
+// The command line, and what it points at: the data directory and its settings store.
+#include <memory>
 #include <string>
 
 namespace ombrivel {
@@ -23,5 +25,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string usageText();
 // $XDG_DATA_HOME/ombrivel-desktop, else ~/.local/share/ombrivel-desktop.
 std::string defaultDataDir();
+
+class SettingsStore;
+// The settings store of the data directory; null after saying on standard error why
+// it could not be opened.
+std::unique_ptr<SettingsStore> openSettingsStore(const Options& options);
 
 }  // namespace ombrivel

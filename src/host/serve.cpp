@@ -57,16 +57,6 @@ void openInBrowser(const std::string& url) {
   }
 }
 
-// Null after saying why the settings could not be opened.
-std::unique_ptr<SettingsStore> openSettingsStore(const Options& options) {
-  try {
-    return std::make_unique<SettingsStore>(options.dataDir + "/settings.sqlite3");
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << "\n";
-    return nullptr;
-  }
-}
-
 // The port bound on 127.0.0.1 (any free one when 0 is asked), or 0 after saying why
 // none could be bound.
 int bindLoopbackPort(httplib::Server& server, int requested) {

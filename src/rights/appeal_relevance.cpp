@@ -38,6 +38,10 @@ bool hasDecision(const std::vector<AidDecision>& decisions, const std::string& a
   return false;
 }
 
+bool hasWarning(const std::vector<DecisionWarning>& warnings, WarningCode code) {
+  return std::any_of(warnings.begin(), warnings.end(), [&](const DecisionWarning& w) { return w.id == code; });
+}
+
 std::vector<DecisionWarning> detectDecisionContradictions(const RightsText& text,
                                                           const std::vector<std::string>& limitations,
                                                           const std::vector<AidDecision>& decisions) {

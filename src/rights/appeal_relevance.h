@@ -76,5 +76,7 @@ std::vector<SimulatedReasoning> simulateReasoning(const std::vector<AidDecision>
 // there a decision of `aid` with `status`.
 bool anyContains(const std::vector<std::string>& list, const std::string& part);
 bool hasDecision(const std::vector<AidDecision>& decisions, const std::string& aid, DecisionStatus status);
+// Whether the warnings include the one with this code.
+bool hasWarning(const std::vector<DecisionWarning>& warnings, WarningCode code);
 
 }  // namespace ombrivel

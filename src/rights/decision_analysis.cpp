@@ -9,12 +9,9 @@ namespace ombrivel {
 namespace {
 
 std::string summaryFor(const std::vector<DecisionWarning>& warnings) {
-  bool c005 = false, high = false;
-  for (const auto& w : warnings) {
-    if (w.id == WarningCode::C005) c005 = true;
-    if (w.severity == Severity::high) high = true;
-  }
-  if (c005)
+  const bool high = std::any_of(warnings.begin(), warnings.end(),
+                                [](const DecisionWarning& w) { return w.severity == Severity::high; });
+  if (hasWarning(warnings, WarningCode::C005))
     return "Décisions mixtes : accords CMI/RQTH et refus AAH/PCH. Signal de vigilance, pas contradiction automatique.";
   if (high) return "Décision partiellement cohérente, avec contradictions potentielles à étudier.";
   if (!warnings.empty()) return "Décision à relire : certains points nécessitent une vérification.";

@@ -247,12 +247,9 @@ void drawReasoning(Html& h, const std::vector<SimulatedReasoning>& reasoning) {
 Html drawDecisionScreen(const View& v) {
   static const std::vector<DossierDocument> kNoDocuments;
   const DecisionAnalysis a = analyzeDecisions(v.state.vault ? v.state.vault->documents : kNoDocuments);
-  bool c005 = false;
-  for (const auto& w : a.warnings)
-    if (w.id == WarningCode::C005) c005 = true;
   Html h;
   drawHeader(h, a);
-  if (c005) drawC005(h);
+  if (hasWarning(a.warnings, WarningCode::C005)) drawC005(h);
   drawSignals(h, a.decisionSignals);
   drawPrudentReading(h, a.prudentReading);
   drawDecisions(h, a);

@@ -89,10 +89,7 @@ void noteOldOrIncompleteDocuments(const std::vector<DossierDocument>& documents,
 // vigilance signal of aids granted beside aids refused.
 void noteRefusalGrounds(const std::vector<AidDecision>& decisions, const std::vector<DecisionWarning>& warnings,
                         const DecisionSignals& signals, ReadingNotes& notes) {
-  bool hasC005 = false;
-  for (const auto& w : warnings)
-    if (w.id == WarningCode::C005) hasC005 = true;
-  if (hasC005)
+  if (hasWarning(warnings, WarningCode::C005))
     notes.review.push_back(
         "Accords CMI/RQTH mais AAH/PCH refusées : signal de vigilance, pas preuve automatique d'erreur.");
   bool anyRefused = false, refusedWithReason = false;

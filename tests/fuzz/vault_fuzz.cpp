@@ -9,7 +9,7 @@
 #include "vault/backup.h"
 #include "vault/vault_crypto.h"
 
-// The engine library is built without coverage instrumentation; compiling the two
+// The engine library is built without coverage instrumentation; compiling the
 // readers into this target lets the fuzzer see their branches. The library's copies
 // are then never linked in, as every symbol they define is already here.
 #include "vault/backup.cpp"        // NOLINT(bugprone-suspicious-include)

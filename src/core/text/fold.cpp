@@ -138,4 +138,10 @@ std::vector<std::string> uniqueNonEmpty(const std::vector<std::optional<std::str
   return uniqueNonEmpty(present);
 }
 
+std::string joinFolded(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return a + ' ' + b;
+}
+
 }  // namespace ombrivel

@@ -27,6 +27,10 @@ using TextFold = std::string (*)(const std::string&);
 // Empty keywords are ignored.
 bool mentionsAny(const std::string& foldedText, const std::vector<std::string>& keywords, TextFold fold);
 
+// Two folded texts joined by a blank, which folds like the two texts joined by white
+// space: the fold works character by character, and the blank ends any run at the seam.
+std::string joinFolded(const std::string& a, const std::string& b);
+
 // Drops empty texts (and absent values), keeps the first occurrence, keeps the order.
 std::vector<std::string> uniqueNonEmpty(const std::vector<std::string>& texts);
 std::vector<std::string> uniqueNonEmpty(const std::vector<std::optional<std::string>>& texts);
