@@ -159,7 +159,7 @@ void App::switchSection(const std::string& requested) {
               {"lockedBefore", state_.lockedSection}};
   logNavigation("switchSection:before", before);
   state_.activeSection = section;
-  if (section != "certificate") state_.formsQuery.clear();
+  if (enumFromText<Section>(section) != Section::certificate) state_.formsQuery.clear();
   std::string source;
   if (!state_.hasVault()) {
     state_.lockedSection = isPublicSection(section) ? "" : section;

@@ -39,26 +39,26 @@ Html drawSidebar(const View& v) {
                      : v.pro()          ? "Profil Pro · Cabinet"
                                         : "Profil particulier · coffre local";
   h.el("p", mode, {{"class", "mode-card"}});
-  std::string active = s.activeSection.empty() ? "home" : s.activeSection;
+  const std::string active = s.activeSection.empty() ? "home" : s.activeSection;
   h.open("nav", {{"aria-label", "Sections"}}).open("ul", {{"class", "nav-list"}});
   for (const auto& item : navigationItems(s.role)) {
-    bool isActive = item.section == active;
+    bool isActive = toText(item.section) == active;
     h.open("li");
     h.open("button", {{"type", "button"},
                       {"class", isActive ? "nav-button active" : "nav-button"},
-                      {"data-section", item.section},
+                      {"data-section", toString(item.section)},
                       {"aria-current", isActive ? "page" : "false"}});
     h.rawConstant(sectionIcon(item.section));
     h.el("span", item.label);
     h.close("button").close("li");
   }
   h.close("ul").close("nav");
-  bool helpActive = active == "help";
+  bool helpActive = enumFromText<Section>(active) == Section::help;
   h.open("button", {{"type", "button"},
                     {"class", helpActive ? "nav-button help-button active" : "nav-button help-button"},
                     {"data-section", "help"},
                     {"aria-current", helpActive ? "page" : "false"}});
-  h.rawConstant(sectionIcon("help"));
+  h.rawConstant(sectionIcon(Section::help));
   h.el("span", helpLabel(s.role));
   h.close("button");
   h.open("div", {{"class", "sidebar-footer"}});
@@ -149,7 +149,7 @@ Html drawOpenContent(const View& v) {
     h.raw(drawSection(v, section));
     return h;
   }
-  if (section == "home") return h.raw(drawProDashboard(v));
+  if (enumFromText<Section>(section) == Section::home) return h.raw(drawProDashboard(v));
   ModuleTitle t = professionalModuleTitle(section);
   h.open("section", {{"class", "module-head panel"}});
   h.open("div");

@@ -19,13 +19,13 @@ struct Pending {
 };
 
 // Sections whose screens come with later work. Each says what it will do.
-const std::map<std::string, Pending>& pendingScreens() {
-  static const std::map<std::string, Pending> kPending = {
-      {"mobile", {"Mobile ↔ Logiciel", "La réception des paquets du téléphone et l'appairage QR arrivent bientôt."}},
-      {"certificate", {"CERFA & Formulaires", "La bibliothèque de formulaires et l'assistant certificat arrivent bientôt."}},
-      {"export", {"Export PDF", "Les exports et rapports imprimables arrivent bientôt."}},
-      {"diagnostic", {"Diagnostic local", "Le rapport technique sans données sensibles arrive bientôt."}},
-      {"updates", {"Mises à jour", "La vérification des mises à jour signées arrive bientôt."}},
+const std::map<Section, Pending>& pendingScreens() {
+  static const std::map<Section, Pending> kPending = {
+      {Section::mobile, {"Mobile ↔ Logiciel", "La réception des paquets du téléphone et l'appairage QR arrivent bientôt."}},
+      {Section::certificate, {"CERFA & Formulaires", "La bibliothèque de formulaires et l'assistant certificat arrivent bientôt."}},
+      {Section::exports, {"Export PDF", "Les exports et rapports imprimables arrivent bientôt."}},
+      {Section::diagnostic, {"Diagnostic local", "Le rapport technique sans données sensibles arrive bientôt."}},
+      {Section::updates, {"Mises à jour", "La vérification des mises à jour signées arrive bientôt."}},
   };
   return kPending;
 }
@@ -33,28 +33,39 @@ const std::map<std::string, Pending>& pendingScreens() {
 }  // namespace
 
 Html drawSection(const View& v, const std::string& requested) {
-  std::string section = normalizeSection(requested.empty() ? "home" : requested);
   const bool open = v.state.hasVault();
-  if (section == "home") return open ? (v.pro() ? drawProDashboard(v) : drawHomeScreen(v)) : drawVaultPanel(v);
-  if (section == "help") return drawHelpScreen(v);
-  if (section == "settings") return drawSettingsScreen(v);
-  if (section == "vault" && open) return drawVaultScreen(v);
-  if (section == "import" && open) return drawImportScreen(v);
-  if (section == "rights") return drawRightsScreen(v);
-  if (section == "dossier" && open) return drawDossierScreen(v);
-  if (section == "summary" && open) return drawSummaryScreen(v);
-  if (section == "alerts" && open) return drawAlertsScreen(v);
-  if (section == "lost" && open) return drawLostScreen(v);
-  if (section == "timeline" && open) return drawTimelineScreen(v);
-  if (section == "decision" && open) return drawDecisionScreen(v);
-  if (section == "demo") return drawDemoScreen(v);
-  if (section == "privacy") return drawPrivacyScreen(v);
-  if (section == "limits") return drawLimitsScreen(v);
-  if (section == "guide") return drawGuideScreen(v);
-  if (section == "about") return drawAboutScreen(v);
-  if (section == "checklist") return drawChecklistScreen(v);
-  auto it = pendingScreens().find(section);
-  if (it != pendingScreens().end()) return drawNotYetBuilt(it->second.title, it->second.what);
+  const std::optional<Section> known = sectionFromText(requested.empty() ? "home" : requested);
+  if (!known) return open ? drawHomeScreen(v) : drawVaultPanel(v);
+  const Section section = *known;
+  auto pending = pendingScreens().find(section);
+  if (pending != pendingScreens().end()) return drawNotYetBuilt(pending->second.title, pending->second.what);
+  switch (section) {
+    case Section::home: return open ? (v.pro() ? drawProDashboard(v) : drawHomeScreen(v)) : drawVaultPanel(v);
+    case Section::help: return drawHelpScreen(v);
+    case Section::settings: return drawSettingsScreen(v);
+    case Section::rights: return drawRightsScreen(v);
+    case Section::demo: return drawDemoScreen(v);
+    case Section::privacy: return drawPrivacyScreen(v);
+    case Section::limits: return drawLimitsScreen(v);
+    case Section::guide: return drawGuideScreen(v);
+    case Section::about: return drawAboutScreen(v);
+    case Section::checklist: return drawChecklistScreen(v);
+    default: break;
+  }
+  // The sections below read the dossier; with no vault open they fall back to home.
+  if (open) {
+    switch (section) {
+      case Section::vault: return drawVaultScreen(v);
+      case Section::import: return drawImportScreen(v);
+      case Section::dossier: return drawDossierScreen(v);
+      case Section::summary: return drawSummaryScreen(v);
+      case Section::alerts: return drawAlertsScreen(v);
+      case Section::lost: return drawLostScreen(v);
+      case Section::timeline: return drawTimelineScreen(v);
+      case Section::decision: return drawDecisionScreen(v);
+      default: break;
+    }
+  }
   return open ? drawHomeScreen(v) : drawVaultPanel(v);
 }
 
