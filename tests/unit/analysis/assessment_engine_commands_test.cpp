@@ -27,7 +27,7 @@ std::vector<std::string> keys(const Json& object) {
   return out;
 }
 
-TEST(AssessmentEngines, AnswerWithTheDocumentedShapes) {
+TEST(AssessmentEngines, AnswerWithTheirRecordShapes) {
   EngineRun score = run("dossierScore", R"({"vault": {}})");
   ASSERT_EQ(score.code, 0) << score.err;
   EXPECT_EQ(keys(score.out), (std::vector<std::string>{"status", "score", "completenessScore", "defensibilityScore",

@@ -21,7 +21,7 @@ EngineRun run(const std::string& name, const std::string& input) {
   return {code, code == 0 ? Json::parse(out.str()) : Json(), err.str()};
 }
 
-TEST(KnowledgeEngines, AnswerWithTheDocumentedShapes) {
+TEST(KnowledgeEngines, AnswerWithTheirRecordShapes) {
   EngineRun list = run("listPackViews", "{}");
   ASSERT_EQ(list.code, 0);
   EXPECT_EQ(list.out.size(), 31u);

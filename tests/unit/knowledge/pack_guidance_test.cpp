@@ -79,7 +79,7 @@ TEST(PackGuidance, CertificatePiecesAndTheirWording) {
   }
 }
 
-TEST(PackGuidance, CorporaTakeTheDocumentedFields) {
+TEST(PackGuidance, CorporaTakeTheirFields) {
   std::string text(7000, 'a');
   text.append(" FIN");
   DossierDocument d = doc("Lettre_CAF.pdf", "Courrier", "CAF", {"CAF_BENEFITS"}, text);

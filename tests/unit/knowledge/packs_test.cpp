@@ -174,7 +174,7 @@ TEST(PackReader, ToleratesDamagedEntries) {
   EXPECT_TRUE(packsFromDocument(Json("texte")).empty());
 }
 
-TEST(PackView, ProjectsTheDocumentedFieldsInOrder) {
+TEST(PackView, ProjectsThePackFieldsInOrder) {
   const PackView* v = findPackView(7);
   ASSERT_TRUE(v);
   Json j = toJson(*v);

@@ -182,7 +182,7 @@ EngineRun run(const std::string& input) {
   return {code, code == 0 ? Json::parse(out.str()) : Json(), err.str()};
 }
 
-TEST(ProCaseRowsEngine, AnswersRowsInTheDocumentedShape) {
+TEST(ProCaseRowsEngine, AnswersRowsInTheirStoredShape) {
   EngineRun local = run(R"({"vault": {}})");
   ASSERT_EQ(local.code, 0) << local.err;
   ASSERT_EQ(local.out.size(), 1u);

@@ -35,7 +35,7 @@ std::string backupWith(const Json& encryptedVault, const char* schema = kBackupS
 const std::string kEnvelope =
     "{\"iv\":[1,2,3,4,5,6,7,8,9,10,11,12],\"payload\":[7,8,9],\"updatedAt\":\"2026-06-12T08:30:00.000Z\"}";
 
-TEST(Backup, RecordIsIndentedInDocumentedOrder) {
+TEST(Backup, RecordIsIndentedInItsMemberOrder) {
   std::string text = buildBackupText(kEnvelope, at("2026-06-12T08:30:00.123Z"));
   std::string expected = std::string("{\n") +
                          "  \"schema\": \"ombrivel.local-vault.backup.v1\",\n"
