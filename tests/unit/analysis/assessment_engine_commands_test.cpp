@@ -4,22 +4,14 @@
 
 #include "core/json.h"
 #include "host/engine_command.h"
+#include "support/engine_run.h"
 
 namespace ombrivel {
 namespace {
 
-struct EngineRun {
-  int code;
-  Json out;
-  std::string err;
-};
+using testing::EngineRun;
 
-EngineRun run(const std::string& name, const std::string& input) {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  int code = runEngineCommand(name, in, out, err);
-  return {code, code == 0 ? Json::parse(out.str()) : Json(), err.str()};
-}
+EngineRun run(const std::string& name, const std::string& input) { return testing::runEngine(name, input); }
 
 std::vector<std::string> keys(const Json& object) {
   std::vector<std::string> out;

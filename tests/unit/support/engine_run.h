@@ -1,0 +1,25 @@
+#pragma once
+// Runs one engine command in process, as `ombrivel engine NAME` would, and keeps its
+// exit code, parsed output (null on failure) and error text.
+#include <sstream>
+#include <string>
+
+#include "core/json.h"
+#include "host/engine_command.h"
+
+namespace ombrivel::testing {
+
+struct EngineRun {
+  int code;
+  Json out;
+  std::string err;
+};
+
+inline EngineRun runEngine(const std::string& name, const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  int code = runEngineCommand(name, in, out, err);
+  return {code, code == 0 ? Json::parse(out.str()) : Json(), err.str()};
+}
+
+}  // namespace ombrivel::testing
