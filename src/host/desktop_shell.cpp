@@ -126,7 +126,7 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
   char* raw = jsc_value_to_string(value);
   std::string text = raw ? raw : "";
   g_free(raw);
-  Json message = Json::parse(text, nullptr, false);
+  Json message = parseUntrustedJson(text);
   if (message.is_discarded() || !message.is_object()) {
     webkit_script_message_reply_return_error_message(reply, "Message invalide.");
     return TRUE;

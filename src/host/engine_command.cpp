@@ -46,9 +46,10 @@ int runEngineCommand(const std::string& name, std::istream& in, std::ostream& ou
     return 2;
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Json args = Json::parse(text, nullptr, false);
+  std::string why;
+  Json args = parseUntrustedJson(text, &why);
   if (args.is_discarded() || !args.is_object()) {
-    err << "Entrée invalide : un objet JSON d'arguments est attendu.\n";
+    err << "Entrée invalide : un objet JSON d'arguments est attendu." << (why.empty() ? "" : " " + why) << "\n";
     return 2;
   }
   try {

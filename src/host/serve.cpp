@@ -116,7 +116,7 @@ void servePageAndAssets(httplib::Server& server, const std::string& token, bool 
 void serveBridge(httplib::Server& server, Session& session, const std::string& token, bool hostAvailable) {
   server.Post("/bridge", [&session, &token, hostAvailable](const httplib::Request& req, httplib::Response& res) {
     if (!hasToken(req, token)) return refuse(res, 403, "Jeton manquant ou invalide.");
-    Json message = Json::parse(req.body, nullptr, false);
+    Json message = parseUntrustedJson(req.body);
     if (message.is_discarded() || !message.is_object()) return refuse(res, 400, "Message invalide.");
     Json reply;
     if (jsonText(message, "type") == "invoke") {

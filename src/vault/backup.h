@@ -1,7 +1,7 @@
 #pragma once
 // The backup file: the stored vault envelope, still encrypted, wrapped in a small
 // record that names its format. Making one needs no password; reading one checks only
-// the wrapper and that the envelope has the shape of one, never the password.
+// the wrapper and that the envelope is well formed, never the password.
 #include <optional>
 #include <stdexcept>
 #include <string>

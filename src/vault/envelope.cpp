@@ -256,7 +256,7 @@ VaultEnvelope parseVaultEnvelope(const std::string& text) {
   VaultEnvelope envelope;
   if (!FastEnvelopeReader(text).read(envelope)) {
     envelope = VaultEnvelope{};
-    Json j = Json::parse(text, nullptr, false);
+    Json j = parseUntrustedJson(text);
     if (j.is_discarded()) throw VaultCryptoError(kNotJson);
     if (!j.is_object()) throw VaultCryptoError(kNotObject);
     auto iv = j.find("iv");

@@ -58,7 +58,7 @@ Json decryptVaultJson(const std::string& password, const std::string& envelopeTe
              {reinterpret_cast<unsigned char*>(plaintext.data()), plaintext.size()});
 
   if (!isValidUtf8(plaintext)) throw VaultCryptoError(kNotUtf8);
-  Json j = Json::parse(plaintext, nullptr, false);
+  Json j = parseUntrustedJson(plaintext);
   if (j.is_discarded()) throw VaultCryptoError(kInnerNotJson);
   return j;
 }

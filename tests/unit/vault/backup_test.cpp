@@ -32,8 +32,12 @@ std::string backupWith(const Json& encryptedVault, const char* schema = kBackupS
   return b.dump(2);
 }
 
+// Sixteen bytes of payload: no plaintext, only the tag, the shortest an envelope can be.
 const std::string kEnvelope =
-    "{\"iv\":[1,2,3,4,5,6,7,8,9,10,11,12],\"payload\":[7,8,9],\"updatedAt\":\"2026-06-12T08:30:00.000Z\"}";
+    "{\"iv\":[1,2,3,4,5,6,7,8,9,10,11,12],\"payload\":[7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22],"
+    "\"updatedAt\":\"2026-06-12T08:30:00.000Z\"}";
+
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 TEST(Backup, RecordIsIndentedInItsMemberOrder) {
   std::string text = buildBackupText(kEnvelope, at("2026-06-12T08:30:00.123Z"));
@@ -64,7 +68,7 @@ TEST(Backup, FileNameUsesTheUtcStamp) {
   EXPECT_EQ(backupFileName(at("2026-12-31T23:59:59.000+02:00")), "ombrivel-coffre-local-2026-12-31-21-59-59.json");
 }
 
-TEST(Backup, RestoreChecksWrapperThenEnvelopeShape) {
+TEST(Backup, RestoreChecksWrapperThenEnvelope) {
   const char* invalid = "Fichier de sauvegarde Ombrivel invalide.";
   const char* unreadable = "Sauvegarde chiffrée illisible ou incomplète.";
   const char* notJson = "Fichier de sauvegarde illisible : le contenu n'est pas du JSON valide.";
@@ -89,11 +93,21 @@ TEST(Backup, RestoreChecksWrapperThenEnvelopeShape) {
       {backupWith("{\"iv\":\"AQID\",\"payload\":[1]}"), unreadable},
       {backupWith("{\"iv\":[1],\"payload\":[1],\"iv\":5}"), unreadable},  // the last member counts
       {backupWith("{\"x\":{\"iv\":[1],\"payload\":[2]}}"), unreadable},  // nested lists do not count
+      // Lists that no unlock could ever open are refused before they replace a vault.
+      {backupWith("{\"iv\":[],\"payload\":[\"a\",{}]}"), unreadable},
+      {backupWith("{\"iv\":[1,2,3,4,5,6,7,8,9,10,11],\"payload\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]}"),
+       unreadable},
+      {backupWith("{\"iv\":[1,2,3,4,5,6,7,8,9,10,11,12],\"payload\":[1,2,3]}"), unreadable},
+      {backupWith("{\"iv\":[1,2,3,4,5,6,7,8,9,10,11,12],\"payload\":[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,256]}"),
+       unreadable},
+      // Deep nesting, in the file or in the envelope it carries: refused, never a crash.
+      {"{\"schema\":" + nested(50000) + ",\"y\":1}", notJson},
+      {backupWith(kEnvelope.substr(0, kEnvelope.size() - 1) + ",\"x\":" + nested(50000) + "}"), unreadable},
   };
-  for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.error) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.error) << c.text.substr(0, 200);
 
-  // A restore checks shape only: lists of any content pass, the password is never needed.
-  for (const char* envelope : {"{\"iv\":[],\"payload\":[\"a\",{}]}", " {\"payload\":[[1]], \"iv\" : [1] } "})
+  // The password is never needed: any well-formed envelope passes, spaces and all.
+  for (const std::string& envelope : {kEnvelope, " " + kEnvelope + " "})
     EXPECT_EQ(parseBackup(backupWith(envelope)), envelope);
 }
 
