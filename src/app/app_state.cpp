@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 
+#include "analysis/dossier_screens.h"
+
 namespace ombrivel {
 
 void wipePassword(std::string& password) {
@@ -12,6 +14,7 @@ void wipePassword(std::string& password) {
 
 void closeVault(AppState& state) {
   state.vault.reset();
+  forgetDossierScreenMemo();  // it keeps the documents' text
   ++state.vaultGeneration;
   wipePassword(state.masterPassword);
 }

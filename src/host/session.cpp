@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include "core/secure_memory.h"
+
 namespace ombrivel {
 
 namespace {
@@ -137,6 +139,10 @@ void Session::run() {
     } catch (const Stopping&) {
       return;
     }
+    // An event may have carried the master password, and its handling the dossier's
+    // text: neither stays in the message nor in the frames the action used.
+    event = Json();
+    scrubStack();
     std::lock_guard<std::mutex> lock(mu_);
     step_ = stepLocked(true);
     (*step_)["id"] = currentId_;
