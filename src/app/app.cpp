@@ -189,7 +189,7 @@ void App::render() {
     resolved = state_.activeSection;
   }
   logNavigation("render:resolved", Json{{"source", "render"}, {"renderedSection", resolved}});
-  View view{state_, hasStoredVault()};
+  View view{state_, hasStoredVault(), !state_.vault && readSetting(keys::kReplacedVault).has_value()};
   html_ = drawPage(view);
   addEffect(Json{{"type", "classes"},
                  {"highContrast", state_.highContrast},

@@ -3,6 +3,9 @@
 namespace ombrivel::keys {
 inline constexpr const char* kRole = "ombrivel.desktop.prototype.role.v1";
 inline constexpr const char* kVault = "ombrivel.desktop.prototype.vault.v1";
+// The envelope a restore replaced, kept until the next successful unlock so that a
+// damaged or mistaken backup never costs the person their vault.
+inline constexpr const char* kReplacedVault = "ombrivel.desktop.prototype.vaultReplaced.v1";
 inline constexpr const char* kPractitionerName = "ombrivel.desktop.prototype.proPractitionerName.v1";
 inline constexpr const char* kWelcomeSound = "ombrivel.desktop.prototype.proWelcomeSound.v1";
 inline constexpr const char* kUpdateResult = "ombrivel.desktop.prototype.updateResult.v1";

@@ -64,6 +64,9 @@ std::string reasonFor(sqlite3* db, int code) {
   }
 }
 
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
+
 constexpr const char* kOpening = "Ouverture des réglages locaux impossible";
 constexpr const char* kReading = "Lecture des réglages locaux impossible";
 constexpr const char* kWriting = "Enregistrement local impossible";
@@ -94,9 +97,17 @@ void SettingsStore::open() {
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
   if (ec) throw StoreError(std::string(kOpening) + " : le dossier des données ne peut pas être créé.");
 
-  // The store is private to its user; SQLite gives its journal the same mode.
-  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
+  // An existing store is never empty: a new one is created under another name and
+  // moved into place only once it holds its table. So an empty file is a damaged store
+  // (a disk that filled, a copy cut short), which must be said, not taken for a first
+  // launch that would offer to create a new vault over it.
+  std::error_code sizeError;
+  const bool exists = std::filesystem::exists(p, sizeError);
+  if (exists && std::filesystem::is_regular_file(p, sizeError) && std::filesystem::file_size(p, sizeError) == 0)
+    throw StoreError(std::string(kOpening) + " : le fichier des réglages est vide, il a été endommagé (" + path_ +
+                     "). Il n'a pas été modifié. Remettez une copie de ce fichier, ou déplacez-le ailleurs pour "
+                     "repartir d'un coffre neuf et importer une sauvegarde.");
+  if (!exists) createEmptyStore();
 
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                            nullptr);
@@ -105,11 +116,8 @@ void SettingsStore::open() {
   sqlite3_extended_result_codes(db_, 1);
   // A rollback journal writes the new value in place, once; WAL would write a large
   // envelope twice (log, then checkpoint). FULL syncs the journal before the database.
-  const char* setup =
-      "PRAGMA journal_mode=DELETE;"
-      "PRAGMA synchronous=FULL;"
-      "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
-  rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+  const std::string setup = std::string("PRAGMA journal_mode=DELETE;PRAGMA synchronous=FULL;") + kCreateTable;
+  rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) fail(kOpening, rc);
   prepare(&get_, "SELECT value FROM settings WHERE key = ?1", kOpening);
   prepare(&set_,
@@ -117,6 +125,27 @@ void SettingsStore::open() {
           "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
           kOpening);
   prepare(&remove_, "DELETE FROM settings WHERE key = ?1", kOpening);
+}
+
+// Builds a store holding only its table under a temporary name, then renames it into
+// place, so that `path_` either does not exist or is a complete store.
+void SettingsStore::createEmptyStore() {
+  const std::string fresh = path_ + ".nouveau";
+  // The store is private to its user; SQLite gives its journal the same mode.
+  int fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) throw StoreError(std::string(kOpening) + " : le fichier des réglages ne peut pas être créé.");
+  ::close(fd);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+  std::string reason = reasonFor(db, rc);
+  sqlite3_close_v2(db);
+  if (rc != SQLITE_OK || ::rename(fresh.c_str(), path_.c_str()) != 0) {
+    ::unlink(fresh.c_str());
+    throw StoreError(std::string(kOpening) + " : " +
+                     (rc != SQLITE_OK ? reason : std::string("le fichier des réglages ne peut pas être créé")) + ".");
+  }
 }
 
 SettingsStore::~SettingsStore() { close(); }

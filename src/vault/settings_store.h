@@ -27,7 +27,8 @@ struct StoreError : std::runtime_error {
 class SettingsStore {
  public:
   // Opens (or creates) the store file at `path`, creating its parent directories.
-  // Throws StoreError when the file cannot be opened or is not a settings store.
+  // Throws StoreError when the file cannot be opened or is not a settings store; an
+  // existing empty file counts as a damaged store and is left as it is.
   explicit SettingsStore(const std::string& path);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -44,6 +45,7 @@ class SettingsStore {
 
  private:
   void open();
+  void createEmptyStore();
   void close();
   void prepare(sqlite3_stmt** stmt, const char* sql, const char* what);
   [[noreturn]] void fail(const char* what, int code);

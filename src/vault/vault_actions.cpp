@@ -1,6 +1,7 @@
 // Create, open and lock the vault; consents; backup export and restore; delete and reset.
 #include "app/actions.h"
 #include "app/settings_keys.h"
+#include "demo/demo_mode.h"
 #include "core/clock.h"
 #include "core/unicode.h"
 #include "core/version.h"
@@ -13,6 +14,24 @@ namespace ombrivel {
 namespace {
 
 constexpr const char* kUnlockFailed = "Impossible de déverrouiller le coffre. Mot de passe incorrect ou coffre corrompu.";
+
+bool inDemonstration(const AppState& s) { return s.vault && (s.demoMode || s.presentationMode); }
+
+// Delete and reset act on the stored vault; during a demonstration the person sees
+// fictitious data and believes that is what they erase, so they only leave it.
+void leaveDemonstrationInstead(App& app) {
+  if (!app.ui().confirm("Vous êtes dans la démonstration : seules ses données fictives seront effacées. Votre coffre "
+                        "réel, enregistré sur cet ordinateur, n'est pas touché. Quitter la démonstration ?"))
+    return;
+  app.state().lastAction = "Démonstration quittée, coffre réel intact";
+  leaveDemo(app);
+}
+
+// Removes the stored vault and the copy a restore kept; false (already reported) when
+// the store refuses.
+bool removeStoredVault(App& app) {
+  return app.removeSetting(keys::kVault) && app.removeSetting(keys::kReplacedVault);
+}
 
 Vault createVault(Role role) {
   Vault v;
@@ -43,6 +62,12 @@ void unlockOrCreate(App& app, const Json& args) {
   if (stored) {
     try {
       Vault opened = decryptVault(password, *stored);
+      // The vault opens: the one a restore replaced is no longer needed as a way back.
+      try {
+        app.store().remove(keys::kReplacedVault);
+      } catch (const StoreError& e) {
+        s.lastError = e.what();
+      }
       wipePassword(s.masterPassword);
       s.masterPassword = std::move(password);
       replaceVault(s, std::move(opened));
@@ -100,6 +125,13 @@ void exportBackup(App& app, const Json&) {
     std::optional<std::string> stored = app.store().get(keys::kVault);
     TimePoint at = now();
     std::string text = buildBackupText(stored, at);
+    // A demonstration is never stored: what leaves is the real vault, which the person
+    // may not expect while looking at fictitious data.
+    if (inDemonstration(app.state()) &&
+        !app.ui().confirm("Vous êtes dans la démonstration : la sauvegarde exportée sera celle de votre coffre réel "
+                          "enregistré sur cet ordinateur (chiffré avec son mot de passe maître), pas les données "
+                          "fictives affichées. Exporter ce coffre réel ?"))
+      return;
     offerDownload(app, Download{backupFileName(at), kBackupMediaType, text});
     app.state().lastAction = "Sauvegarde chiffrée exportée";
     app.render();
@@ -124,6 +156,17 @@ void restoreBackup(App& app, const Json&) {
   if (!app.ui().confirm("Importer cette sauvegarde chiffrée ? Le coffre local actuel sera remplacé. Vous devrez "
                         "ensuite saisir le mot de passe maître de cette sauvegarde."))
     return;
+  // The replaced envelope stays beside the new one until an unlock succeeds. A second
+  // restore before that keeps the first copy: it is the one that was known to open.
+  std::optional<std::string> current;
+  try {
+    current = app.store().get(keys::kVault);
+    if (current && *current != envelope && !app.store().get(keys::kReplacedVault))
+      app.store().set(keys::kReplacedVault, *current);
+  } catch (const StoreError& e) {
+    app.reportError(e.what());
+    return;
+  }
   if (!app.writeSetting(keys::kVault, envelope)) return;
   closeVault(s);
   s.demoMode = false;
@@ -135,10 +178,11 @@ void restoreBackup(App& app, const Json&) {
 
 void deleteVault(App& app, const Json&) {
   AppState& s = app.state();
+  if (inDemonstration(s)) return leaveDemonstrationInstead(app);
   if (!app.ui().confirm("Supprimer définitivement le coffre local prototype ? Cette action efface les données "
                         "locales de cette application."))
     return;
-  if (!app.removeSetting(keys::kVault)) return;
+  if (!removeStoredVault(app)) return;
   closeVault(s);
   s.demoMode = false;
   s.presentationMode = false;
@@ -148,6 +192,7 @@ void deleteVault(App& app, const Json&) {
 
 void resetVault(App& app, const Json&) {
   AppState& s = app.state();
+  if (inDemonstration(s)) return leaveDemonstrationInstead(app);
   if (!app.ui().confirm("Réinitialiser le coffre local de test ? Cela supprime uniquement le coffre chiffré stocké "
                         "par cette application sur ce poste. Vos fichiers personnels (PDF, images, courriers) ne "
                         "sont pas supprimés."))
@@ -155,7 +200,7 @@ void resetVault(App& app, const Json&) {
   if (!app.ui().confirm("Confirmation : l'ancien coffre ne pourra plus être déverrouillé depuis cette application "
                         "sans sauvegarde. Continuer ?"))
     return;
-  if (!app.removeSetting(keys::kVault)) return;
+  if (!removeStoredVault(app)) return;
   closeVault(s);
   s.demoMode = false;
   s.presentationMode = false;
@@ -163,6 +208,20 @@ void resetVault(App& app, const Json&) {
   s.lastAction = "Coffre local réinitialisé";
   app.ui().alert("Coffre local réinitialisé. Vous pouvez maintenant créer un nouveau coffre avec un mot de passe de "
                  "8 caractères minimum.");
+  app.render();
+}
+
+// Puts back the envelope a restore replaced (the restored one is dropped).
+void restoreReplacedVault(App& app, const Json&) {
+  AppState& s = app.state();
+  std::optional<std::string> replaced = app.readSetting(keys::kReplacedVault);
+  if (!replaced || s.vault) return;
+  if (!app.ui().confirm("Revenir au coffre qui était en place avant l'import de la sauvegarde ? La sauvegarde "
+                        "importée sera retirée de cet ordinateur (le fichier de sauvegarde lui-même est conservé)."))
+    return;
+  if (!app.writeSetting(keys::kVault, *replaced) || !app.removeSetting(keys::kReplacedVault)) return;
+  s.lastAction = "Coffre précédent rétabli";
+  app.ui().alert("Coffre précédent rétabli. Déverrouillez-le avec son mot de passe maître.");
   app.render();
 }
 
@@ -175,6 +234,7 @@ void registerVaultActions(ActionTable& t) {
   t["restoreBackup"] = restoreBackup;
   t["deleteVault"] = deleteVault;
   t["resetVault"] = resetVault;
+  t["restoreReplacedVault"] = restoreReplacedVault;
   t["input:consent.legalAccepted"] = [](App& app, const Json& a) { setConsent(app, &Consents::legalAccepted, a); };
   t["input:consent.sensitiveDataAccepted"] = [](App& app, const Json& a) {
     setConsent(app, &Consents::sensitiveDataAccepted, a);

@@ -25,6 +25,15 @@ Html drawVaultForm(const View& v) {
          {{"type", "button"}, {"class", "btn btn-danger"}, {"data-action", "resetVault"}});
   h.close("div");
   h.close("form");
+  if (v.storedVault && v.replacedVault) {
+    h.open("div", {{"class", "notice"}, {"role", "note"}});
+    h.el("p",
+         "Une sauvegarde importée a remplacé votre coffre précédent. Celui-ci reste conservé sur cet ordinateur "
+         "jusqu'au prochain déverrouillage réussi : si la sauvegarde ne s'ouvre pas, vous pouvez y revenir.");
+    h.el("button", "Revenir au coffre précédent",
+         {{"type", "button"}, {"class", "btn"}, {"data-action", "restoreReplacedVault"}});
+    h.close("div");
+  }
   return h;
 }
 

@@ -102,6 +102,26 @@ TEST(SettingsStore, CorruptFileIsReportedAtOpening) {
             0u);
 }
 
+TEST(SettingsStore, EmptyFileIsDamagedNotNew) {
+  TempDir dir;
+  const std::string path = dir.file("settings.sqlite");
+  testing::writeText(path, "");
+  const std::string error = storeErrorOf([&] { SettingsStore store(path); });
+  EXPECT_EQ(error.rfind("Ouverture des réglages locaux impossible : le fichier des réglages est vide, il a été "
+                        "endommagé (" + path + ").", 0),
+            0u)
+      << error;
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);  // left as found
+
+  // A new store is never left empty on disk, even before its first value.
+  const std::string fresh = dir.file("fresh/settings.sqlite");
+  { SettingsStore store(fresh); }
+  EXPECT_GT(std::filesystem::file_size(fresh), 0u);
+  EXPECT_FALSE(std::filesystem::exists(fresh + ".nouveau"));
+  SettingsStore again(fresh);
+  EXPECT_EQ(again.get("x"), std::nullopt);
+}
+
 TEST(SettingsStore, WritesRefusedByTheSystemThrowAndKeepTheOldValue) {
   TempDir dir;
   const std::string path = dir.file("settings.sqlite");

@@ -171,6 +171,121 @@ TEST(VaultActions, RestoreChecksComeBeforeTheQuestion) {
   EXPECT_STREQ(l.app.state().vaultState(), "unlocked");
 }
 
+// The backup text that exportBackup offered, or "" when none.
+std::string exportedBackup(Launch& l) {
+  l.action("exportBackup");
+  for (const auto& e : l.app.takeEffects())
+    if (e["type"] == "download") return e["content"];
+  return "";
+}
+
+TEST(VaultActions, ARestoredBackupThatDoesNotOpenLeavesAWayBack) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "first password");
+  l.input("consent.localAnalysisAccepted", "true");
+  const std::string original = *l.store.get(keys::kVault);
+  // One byte of the ciphertext changed: still the shape of an envelope, it can never open.
+  Json backup = Json::parse(exportedBackup(l));
+  Json envelope = Json::parse(backup["encryptedVault"].get<std::string>());
+  envelope["payload"][0] = (envelope["payload"][0].get<int>() + 1) % 256;
+  backup["encryptedVault"] = envelope.dump();
+  const std::string damaged = backup.dump(2);
+
+  l.ui.files.push_back(Json{{"name", "sauvegarde.json"}, {"text", damaged}});
+  l.ui.confirmAnswers = {true};
+  l.action("restoreBackup");
+  EXPECT_EQ(*l.store.get(keys::kReplacedVault), original);
+  // A second restore before any unlock keeps the copy of the vault that opened.
+  l.ui.files.push_back(Json{{"name", "sauvegarde.json"}, {"text", damaged}});
+  l.ui.confirmAnswers = {true};
+  l.action("restoreBackup");
+  EXPECT_EQ(*l.store.get(keys::kReplacedVault), original);
+
+  create(l, "first password");
+  EXPECT_EQ(l.ui.messages.back(), kUnlockFailed);
+  EXPECT_TRUE(l.htmlHas("Revenir au coffre précédent"));
+  l.ui.confirmAnswers = {false};
+  l.action("restoreReplacedVault");
+  EXPECT_NE(*l.store.get(keys::kVault), original);
+  l.ui.confirmAnswers = {true};
+  l.action("restoreReplacedVault");
+  EXPECT_EQ(*l.store.get(keys::kVault), original);
+  EXPECT_FALSE(l.store.get(keys::kReplacedVault));
+  EXPECT_EQ(l.app.state().lastAction, "Coffre précédent rétabli");
+  EXPECT_FALSE(l.htmlHas("Revenir au coffre précédent"));
+  create(l, "first password");
+  ASSERT_TRUE(l.app.state().vault);
+  EXPECT_TRUE(l.app.state().vault->consents.localAnalysisAccepted);
+}
+
+TEST(VaultActions, TheKeptVaultGoesAtTheNextUnlockOrWithTheVault) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "first password");
+  const std::string backup = exportedBackup(l);
+  l.input("consent.localAnalysisAccepted", "true");  // the stored vault now differs from the backup
+  auto restore = [&] {
+    l.ui.files.push_back(Json{{"name", "sauvegarde.json"}, {"text", backup}});
+    l.ui.confirmAnswers = {true};
+    l.action("restoreBackup");
+    ASSERT_TRUE(l.store.get(keys::kReplacedVault));
+  };
+  restore();
+  create(l, "first password");
+  ASSERT_TRUE(l.app.state().vault);
+  EXPECT_FALSE(l.store.get(keys::kReplacedVault)) << "an unlock that works ends the need for a way back";
+
+  l.input("consent.localAnalysisAccepted", "false");
+  restore();
+  create(l, "first password");
+  l.ui.confirmAnswers = {true};
+  l.action("deleteVault");
+  EXPECT_FALSE(l.store.get(keys::kVault));
+  EXPECT_FALSE(l.store.get(keys::kReplacedVault));
+}
+
+TEST(VaultActions, DuringADemonstrationTheRealVaultIsNeverDeletedNorReset) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "correct horse");
+  const std::string stored = *l.store.get(keys::kVault);
+  for (const char* action : {"deleteVault", "resetVault"}) {
+    l.action("loadDemo", Json{{"scenario", "motor"}});
+    ASSERT_TRUE(l.app.state().demoMode);
+    l.ui.questions.clear();
+    l.ui.confirmAnswers = {false};
+    l.action(action);
+    EXPECT_TRUE(l.app.state().demoMode) << action << ": a no changes nothing";
+    l.ui.confirmAnswers = {true};
+    l.action(action);
+    ASSERT_EQ(l.ui.questions.size(), 2u) << action;
+    EXPECT_EQ(l.ui.questions[0].rfind("Vous êtes dans la démonstration : seules ses données fictives seront effacées.",
+                                      0),
+              0u)
+        << action;
+    EXPECT_EQ(*l.store.get(keys::kVault), stored) << action;
+    EXPECT_FALSE(l.app.state().demoMode) << action;
+    EXPECT_FALSE(l.app.state().vault) << action;
+    EXPECT_EQ(l.app.state().lastAction, "Démonstration quittée, coffre réel intact") << action;
+  }
+  create(l, "correct horse");
+  EXPECT_STREQ(l.app.state().vaultState(), "unlocked");
+}
+
+TEST(VaultActions, ExportDuringADemonstrationSaysItIsTheRealVault) {
+  TempDir dir;
+  Launch l(dir.path());
+  create(l, "correct horse");
+  l.action("loadDemo", Json{{"scenario", "motor"}});
+  l.ui.confirmAnswers = {false};
+  EXPECT_EQ(exportedBackup(l), "");
+  ASSERT_EQ(l.ui.questions.size(), 1u);
+  EXPECT_NE(l.ui.questions[0].find("la sauvegarde exportée sera celle de votre coffre réel"), std::string::npos);
+  l.ui.confirmAnswers = {true};
+  EXPECT_EQ(parseBackup(exportedBackup(l)), *l.store.get(keys::kVault));
+}
+
 TEST(VaultActions, ExportWithNothingStoredSaysSo) {
   TempDir dir;
   Launch l(dir.path());

@@ -127,8 +127,13 @@ TEST(VaultCrypto, MalformedEnvelopesAreRefusedInFrench) {
       {"{\"iv\":" + iv12 + ",\"payload\":[1,00,3,4,5,6,7,8,9,10,11,12,13,14,15,16]}", notJson},
       {"{\"iv\":[1,2,3,4,5,6,7,8,9,10,11,12,13],\"payload\":" + tag16 + "}", badIv},
       {"{\"iv\":" + iv12 + ",\"payload\":[1,2,3]}", "Coffre chiffré incomplet : le contenu chiffré est trop court."},
+      // A deeply nested extra member (a crafted backup) is refused, never a crash at each unlock.
+      {"{\"iv\":" + iv12 + ",\"payload\":" + tag16 + ",\"x\":" + std::string(50000, '[') + std::string(50000, ']') +
+           "}",
+       notJson},
   };
-  for (const auto& c : cases) EXPECT_EQ(errorOf([&] { decryptVault(kPassword, c.text); }), c.error) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(errorOf([&] { decryptVault(kPassword, c.text); }), c.error) << c.text.substr(0, 120);
 }
 
 TEST(VaultCrypto, AnyValidJsonFormOfTheEnvelopeReadsTheSame) {
@@ -176,10 +181,12 @@ TEST(VaultCrypto, DecryptedTextMustBeUtf8Json) {
       {"\xed\xa0\x80", "Coffre déchiffré illisible : le texte n'est pas en UTF-8."},  // a lone surrogate
       {"ceci n'est pas du JSON", "Coffre déchiffré illisible : le contenu n'est pas du JSON valide."},
       {"", "Coffre déchiffré illisible : le contenu n'est pas du JSON valide."},
+      {"{\"documents\":" + std::string(50000, '[') + std::string(50000, ']') + ",\"timeline\":[]}",
+       "Coffre déchiffré illisible : le contenu n'est pas du JSON valide."},
   };
   for (const auto& c : cases)
     EXPECT_EQ(errorOf([&] { decryptVault(kPassword, encryptVaultText(kPassword, c.plaintext)); }), c.error)
-        << c.plaintext;
+        << c.plaintext.substr(0, 80);
   // JSON that is not an object is not a vault.
   EXPECT_THROW(decryptVault(kPassword, encryptVaultText(kPassword, "[1,2]")), std::runtime_error);
 }
