@@ -13,7 +13,7 @@ PKGS=(
   libqrencode-dev libpcre2-dev libicu-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth chromium webkit2gtk-driver
+  xvfb xauth chromium webkit2gtk-driver dbus-daemon
   zbar-tools img2pdf libcairo2-dev imagemagick fonts-dejavu-core ccache
 )
 

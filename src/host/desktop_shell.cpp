@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "core/embedded.h"
 #include "host/host_commands.h"
+#include "host/instance_lock.h"
 #include "host/options.h"
 #include "host/page_assets.h"
 #include "host/session.h"
@@ -24,6 +26,7 @@ namespace ombrivel {
 namespace {
 
 struct Shell {
+  GtkApplication* app = nullptr;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   Session* session = nullptr;
@@ -137,7 +140,7 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                       gShell.started).count();
       std::cout << "first-draw-ms " << ms << std::endl;
-      gtk_main_quit();
+      g_application_quit(G_APPLICATION(gShell.app));
     }
     JSCValue* nothing = jsc_value_new_null(jsc_value_get_context(value));
     webkit_script_message_reply_return_value(reply, nothing);
@@ -198,21 +201,18 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
   g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateView), nullptr);
 }
 
-}  // namespace
+// What the window works on, held from the first activation until the program ends.
+struct Desktop {
+  explicit Desktop(const Options& o) : options(o) {}
+  const Options& options;
+  bool activated = false;
+  int exitStatus = 0;
+  std::unique_ptr<InstanceLock> lock;
+  std::unique_ptr<SettingsStore> store;
+  std::unique_ptr<Session> session;
+};
 
-int runDesktop(const Options& options, int argc, char** argv) {
-  gShell.started = std::chrono::steady_clock::now();
-  if (!gtk_init_check(&argc, &argv)) {
-    std::cerr << "Aucun affichage graphique disponible. Utilisez : ombrivel serve\n";
-    return 1;
-  }
-  std::unique_ptr<SettingsStore> store = openSettingsStore(options);
-  if (!store) return 1;
-  auto session = std::make_unique<Session>(*store);
-  gShell.session = session.get();
-  gShell.hostAvailable = !options.noHost;
-  gShell.exitAfterFirstDraw = options.exitAfterFirstDraw;
-
+void createWindow(const Options& options) {
   WebKitWebContext* context = webkit_web_context_get_default();
   webkit_web_context_register_uri_scheme(context, "ombrivel", serveScheme, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
@@ -243,12 +243,69 @@ int runDesktop(const Options& options, int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(gShell.window), 1280, 820);
   setWindowIcon(GTK_WINDOW(gShell.window));
   gtk_container_add(GTK_CONTAINER(gShell.window), view);
-  g_signal_connect(gShell.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  // The application runs while it has a window: closing this one ends the program.
+  gtk_window_set_application(GTK_WINDOW(gShell.window), gShell.app);
   gtk_widget_show_all(gShell.window);
   webkit_web_view_load_uri(gShell.view, "ombrivel://app/index.html");
-  gtk_main();
-  session.reset();
-  return 0;
+}
+
+// The first activation opens the data directory and the window. Later ones come from
+// launches on the same data directory, handed over by the session bus: they bring
+// the window to the front instead of opening a second vault.
+void onActivate(GtkApplication*, gpointer data) {
+  Desktop& desktop = *static_cast<Desktop*>(data);
+  if (desktop.activated) {
+    if (gShell.window) gtk_window_present(GTK_WINDOW(gShell.window));
+    return;
+  }
+  desktop.activated = true;
+  // Without a session bus every launch gets here: the lock still keeps the second one
+  // off the data directory.
+  std::string error;
+  desktop.lock = InstanceLock::acquire(desktop.options.dataDir, error);
+  if (!desktop.lock) {
+    std::cerr << error << "\n";
+    showError(error);
+    desktop.exitStatus = 1;
+    return;
+  }
+  desktop.store = openSettingsStore(desktop.options);
+  if (!desktop.store) {
+    desktop.exitStatus = 1;
+    return;
+  }
+  desktop.session = std::make_unique<Session>(*desktop.store);
+  gShell.session = desktop.session.get();
+  gShell.hostAvailable = !desktop.options.noHost;
+  gShell.exitAfterFirstDraw = desktop.options.exitAfterFirstDraw;
+  createWindow(desktop.options);
+}
+
+}  // namespace
+
+int runDesktop(const Options& options, int argc, char** argv) {
+  gShell.started = std::chrono::steady_clock::now();
+  if (!gtk_init_check(&argc, &argv)) {
+    std::cerr << "Aucun affichage graphique disponible. Utilisez : ombrivel serve\n";
+    return 1;
+  }
+  // Created first so that the identifier is drawn from the directory's real path, the
+  // same for this launch and every later one.
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  const std::string id = desktopApplicationId(options.dataDir, defaultDataDir());
+  Desktop desktop(options);
+  GtkApplication* app = gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  gShell.app = app;
+  g_signal_connect(app, "activate", G_CALLBACK(onActivate), &desktop);
+  // Our own options were read already and GTK's taken by gtk_init_check: GApplication
+  // would refuse the rest as unknown.
+  char* programOnly[] = {argv[0], nullptr};
+  int status = g_application_run(G_APPLICATION(app), 1, programOnly);
+  // A second launch handed to the first window returns here at once, with 0.
+  desktop.session.reset();
+  g_object_unref(app);
+  return desktop.exitStatus != 0 ? desktop.exitStatus : status;
 }
 
 }  // namespace ombrivel

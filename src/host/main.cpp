@@ -3,11 +3,13 @@
 #include <unistd.h>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/version.h"
 #include "host/engine_command.h"
+#include "host/instance_lock.h"
 #include "host/options.h"
 
 namespace ombrivel {
@@ -46,6 +48,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.command == "engine") return runEngineCommand(options.engineName, std::cin, std::cout, std::cerr);
-  if (options.command == "serve") return runServe(options);
+  if (options.command == "serve") {
+    // Checked before any port is bound, so the browser never opens on an instance
+    // that is about to give up.
+    std::string lockError;
+    std::unique_ptr<InstanceLock> lock = InstanceLock::acquire(options.dataDir, lockError);
+    if (!lock) {
+      std::cerr << lockError << "\n";
+      return 1;
+    }
+    return runServe(options);
+  }
   return runDesktop(options, argc, argv);
 }

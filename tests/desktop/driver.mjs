@@ -26,11 +26,12 @@ function freePort() {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 export class DesktopWindow {
-  static async launch({ dataDir } = {}) {
+  // `env`: the environment of the driver, which the program inherits.
+  static async launch({ dataDir, env = process.env } = {}) {
     const port = await freePort();
     // Its own process group, so that closing ends the driver and the program it started
     // even when the session could not be closed politely.
-    const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'pipe'], detached: true, env });
     let driverLog = '';
     driver.stderr.on('data', (c) => { driverLog += c; });
     const w = new DesktopWindow(`http://127.0.0.1:${port}`, driver);
