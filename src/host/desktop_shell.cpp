@@ -4,6 +4,7 @@
 // main loop only carries messages, so the window never freezes during long work.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
+#include <string.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "core/embedded.h"
+#include "core/secure_memory.h"
 #include "host/host_commands.h"
 #include "host/instance_lock.h"
 #include "host/options.h"
@@ -128,8 +130,12 @@ gboolean deliverReply(gpointer data) {
 gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
   char* raw = jsc_value_to_string(value);
   std::string text = raw ? raw : "";
+  // The message may carry the master password: no copy of it outlives the parse.
+  if (raw) explicit_bzero(raw, text.size());
   g_free(raw);
   Json message = parseUntrustedJson(text);
+  wipeString(text);
+  scrubStack();
   if (message.is_discarded() || !message.is_object()) {
     webkit_script_message_reply_return_error_message(reply, "Message invalide.");
     return TRUE;
@@ -269,8 +275,10 @@ void onActivate(GtkApplication*, gpointer data) {
     desktop.exitStatus = 1;
     return;
   }
-  desktop.store = openSettingsStore(desktop.options);
+  desktop.store = openSettingsStore(desktop.options, &error);
   if (!desktop.store) {
+    // A damaged store must be seen by someone who started the window from a menu.
+    showError(error);
     desktop.exitStatus = 1;
     return;
   }

@@ -80,11 +80,12 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
   return true;
 }
 
-std::unique_ptr<SettingsStore> openSettingsStore(const Options& options) {
+std::unique_ptr<SettingsStore> openSettingsStore(const Options& options, std::string* error) {
   try {
     return std::make_unique<SettingsStore>(options.dataDir + "/settings.sqlite3");
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
+    if (error) *error = e.what();
     return nullptr;
   }
 }

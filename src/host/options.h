@@ -27,8 +27,8 @@ std::string usageText();
 std::string defaultDataDir();
 
 class SettingsStore;
-// The settings store of the data directory; null after saying on standard error why
-// it could not be opened.
-std::unique_ptr<SettingsStore> openSettingsStore(const Options& options);
+// The settings store of the data directory; null after saying on standard error (and
+// in `error` when given) why it could not be opened.
+std::unique_ptr<SettingsStore> openSettingsStore(const Options& options, std::string* error = nullptr);
 
 }  // namespace ombrivel
