@@ -1,9 +1,15 @@
-// Engine functions of the mobile packet digest and of the readers of imported packets.
+// Engine functions of the mobile packets: splitting, compatibility check, conversion
+// to a dossier document, the digest and the readers of imported packets.
+#include "core/clock.h"
 #include "core/engine_registry.h"
 #include "core/records.h"
 #include "mobile/digest.h"
 #include "mobile/mobile_readers.h"
 #include "mobile/packet.h"
+#include "mobile/packet_check.h"
+#include "mobile/packet_document.h"
+#include "mobile/packet_split.h"
+#include "mobile/version_compare.h"
 
 namespace ombrivel {
 namespace {
@@ -20,9 +26,44 @@ std::vector<DossierDocument> vaultDocumentsArg(const Json& args) {
   return vaultFromJson(vault).documents;
 }
 
+// The current time, or the caller's so that two runs give the same document.
+std::string nowArg(const Json& args) {
+  if (!args.contains("now")) return nowIso();
+  std::string now = requireText(args, "now");
+  TimePoint parsed;
+  if (!parseIsoTime(now, parsed)) throw EngineInputError("argument date ISO attendu : now");
+  return now;
+}
+
+// The classifier belongs to the analysis layer, which this library may not include;
+// the command reaches it by its engine name instead.
+MobileClassification classifyByEngine(const MobileClassifierInput& input) {
+  static const EngineRegistry registry = buildEngineRegistry();
+  const EngineFunction* classify = registry.find("classifyDocument");
+  if (!classify) throw std::runtime_error("Classement des documents indisponible.");
+  Json args = {{"name", input.name}, {"mimeType", input.mimeType}, {"size", input.size},
+               {"textContent", input.textContent}};
+  return fromJson<MobileClassification>((*classify)(args));
+}
+
 }  // namespace
 
 void registerMobileEngines(EngineRegistry& r) {
+  r.add("compareVersions",
+        [](const Json& a) { return Json(compareVersions(requireText(a, "a"), requireText(a, "b"))); });
+  r.add("expandMobilePacket", [](const Json& a) {
+    return Json(expandMobilePacket(requireArg(a, "value"), nowArg(a)));
+  });
+  r.add("checkMobilePackets", [](const Json& a) {
+    const Json& packets = requireArg(a, "packets");
+    if (!packets.is_array()) throw EngineInputError("argument liste attendu : packets");
+    return toJson(checkMobilePackets(packets.get<std::vector<Json>>()));
+  });
+  r.add("mobilePacketToDocument", [](const Json& a) {
+    const Json& packet = requireArg(a, "packet");
+    if (!packet.is_object()) throw EngineInputError("argument objet attendu : packet");
+    return toJson(mobilePacketToDocument(packet, nowArg(a), classifyByEngine));
+  });
   r.add("mobileReadableText", [](const Json& a) { return Json(mobileReadableText(packetArg(a))); });
   r.add("mobileImportDigest", [](const Json& a) { return toJson(mobileImportDigest(packetArg(a))); });
   r.add("composeMobileText", [](const Json& a) { return Json(composeMobileText(packetArg(a))); });

@@ -1,0 +1,64 @@
+#include "mobile/packet_check.h"
+
+#include <algorithm>
+
+#include "mobile/digest.h"
+#include "mobile/mobile_text.h"
+#include "mobile/packet.h"
+#include "mobile/version_compare.h"
+
+namespace ombrivel {
+namespace {
+
+void addOnce(std::vector<std::string>& list, std::string text) {
+  if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(std::move(text));
+}
+
+// The schema as the warning shows it; absent when missing, null or empty. A schema
+// that is not a text is foreign too and is shown as the phone wrote it.
+std::string schemaText(const Json& packet) {
+  if (!packet.is_object()) return "";
+  auto it = packet.find("schema");
+  if (it == packet.end() || it->is_null()) return "";
+  return it->is_string() ? it->get<std::string>() : it->dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool hasDocument(const MobilePacket& p) { return p.document || !p.documents.empty(); }
+
+bool hasDictation(const MobilePacket& p) {
+  return p.dictation || !p.dictations.empty() ||
+         (p.voiceExtraction && !isBlank(p.voiceExtraction->cleanedText.value_or("")));
+}
+
+}  // namespace
+
+MobilePacketCheck checkMobilePackets(const std::vector<Json>& packets) {
+  MobilePacketCheck check;
+  if (packets.empty()) {
+    check.blockers.push_back("Aucun document ou dictée lisible dans le paquet mobile.");
+    return check;
+  }
+  int i = 0;
+  for (const Json& json : packets) {
+    const std::string n = std::to_string(++i);
+    MobilePacket packet = mobilePacketFromJson(json);
+    if (std::string schema = schemaText(json); !schema.empty() && schema != kMobilePacketSchema)
+      addOnce(check.warnings, "Paquet " + n + " : schema non standard (" + schema + "). Import prudent.");
+    std::string version = mobilePacketVersion(packet);
+    if (version.empty())
+      addOnce(check.warnings, "Paquet " + n + " : version mobile absente. Compatibilité à vérifier.");
+    else if (compareVersions(version, kOldestMobileVersion) < 0)
+      addOnce(check.warnings,
+              "Paquet " + n + " : version mobile ancienne (" + version + "). Certaines données peuvent manquer.");
+    else if (compareVersions(version, kNewestTestedMobileVersion) > 0)
+      addOnce(check.warnings, "Paquet " + n + " : version mobile plus récente que la version testée (" + version +
+                                  "). Import partiel possible.");
+    if (!hasDocument(packet) && !hasDictation(packet))
+      check.blockers.push_back("Paquet " + n + " : document ou dictée absent.");
+    if (packet.document && isBlank(packet.document->name.value_or("")) && mobileReadableText(packet).empty())
+      addOnce(check.warnings, "Paquet " + n + " : document sans nom et sans texte OCR.");
+  }
+  return check;
+}
+
+}  // namespace ombrivel

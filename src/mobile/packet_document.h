@@ -1,0 +1,46 @@
+#pragma once
+// One single packet becomes one dossier document: its text is the composed mobile
+// text, its kind, body and urgency come from the phone when it knows them and from
+// the document classifier otherwise, and its notes say it must be re-read.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+#include "core/record_fields.h"
+#include "core/records.h"
+
+namespace ombrivel {
+
+// The classifier sits in the analysis layer, above this one, so the conversion is
+// handed it. The JSON of MobileClassification is the classifier's own result.
+struct MobileClassifierInput {
+  std::string name;
+  std::string mimeType;
+  std::int64_t size = 0;
+  std::string textContent;
+};
+struct MobileClassification {
+  std::string type;
+  std::string organization;
+  Urgency urgency = Urgency::normal;
+  std::vector<std::string> intents;
+  std::vector<std::string> notes;
+  std::vector<std::string> suggestedActions;
+  double confidence = 0;
+};
+OMBRIVEL_RECORD(MobileClassification, type, organization, urgency, intents, notes, suggestedActions, confidence)
+using MobileClassifier = std::function<MobileClassification(const MobileClassifierInput&)>;
+
+// "TAG_" and the tag in upper case, every run of characters other than A-Z and 0-9
+// turned into one "_": "ALD 100%" gives TAG_ALD_100_, "dictée" TAG_DICT_E.
+std::string tagIntent(const std::string& tag);
+
+// `now` (ISO time) dates a packet without createdAt; the id is a new random UUID.
+// Name, media type, size, type and organisation from the phone win when set (a
+// size must be a positive number); the classifier fills the rest. A metadata
+// urgency outside normal/attention/urgent is ignored. Blank tags give no intent.
+DossierDocument mobilePacketToDocument(const Json& packet, const std::string& now, const MobileClassifier& classify);
+
+}  // namespace ombrivel
