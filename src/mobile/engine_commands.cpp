@@ -1,5 +1,6 @@
 // Engine functions of the mobile packets: splitting, compatibility check, conversion
 // to a dossier document, the digest and the readers of imported packets.
+#include "analysis/classifier.h"
 #include "core/clock.h"
 #include "core/engine_registry.h"
 #include "core/records.h"
@@ -35,15 +36,10 @@ std::string nowArg(const Json& args) {
   return now;
 }
 
-// The classifier belongs to the analysis layer, which this library may not include;
-// the command reaches it by its engine name instead.
-MobileClassification classifyByEngine(const MobileClassifierInput& input) {
-  static const EngineRegistry registry = buildEngineRegistry();
-  const EngineFunction* classify = registry.find("classifyDocument");
-  if (!classify) throw std::runtime_error("Classement des documents indisponible.");
-  Json args = {{"name", input.name}, {"mimeType", input.mimeType}, {"size", input.size},
-               {"textContent", input.textContent}};
-  return fromJson<MobileClassification>((*classify)(args));
+// The document classifier, in the shape the conversion asks for.
+MobileClassification classify(const MobileClassifierInput& input) {
+  return fromJson<MobileClassification>(
+      toJson(classifyDocument({input.name, input.mimeType, input.size, input.textContent})));
 }
 
 }  // namespace
@@ -62,7 +58,7 @@ void registerMobileEngines(EngineRegistry& r) {
   r.add("mobilePacketToDocument", [](const Json& a) {
     const Json& packet = requireArg(a, "packet");
     if (!packet.is_object()) throw EngineInputError("argument objet attendu : packet");
-    return toJson(mobilePacketToDocument(packet, nowArg(a), classifyByEngine));
+    return toJson(mobilePacketToDocument(packet, nowArg(a), classify));
   });
   r.add("mobileReadableText", [](const Json& a) { return Json(mobileReadableText(packetArg(a))); });
   r.add("mobileImportDigest", [](const Json& a) { return toJson(mobileImportDigest(packetArg(a))); });

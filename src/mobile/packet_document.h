@@ -13,8 +13,9 @@
 
 namespace ombrivel {
 
-// The classifier sits in the analysis layer, above this one, so the conversion is
-// handed it. The JSON of MobileClassification is the classifier's own result.
+// The conversion is handed its classifier (the engine command gives it the document
+// classifier; tests a scripted one). The JSON of MobileClassification is the
+// classifier's own result.
 struct MobileClassifierInput {
   std::string name;
   std::string mimeType;
