@@ -42,8 +42,9 @@ std::optional<std::string> firstValue(const std::multimap<std::string, std::stri
   return it->second;
 }
 
-// Appends without leaving a copy of the body behind: a growing std::string frees its old
-// buffer as it is, so the buffer is grown here and the old one overwritten first.
+// Appends without leaving a copy of the body behind should it ever outgrow the room taken
+// for it: a growing std::string frees its old buffer as it is, so the buffer is grown
+// here and the old one overwritten first.
 void appendWiping(std::string& body, const char* data, std::size_t size, std::size_t cap) {
   if (body.capacity() < body.size() + size) {
     std::string grown;
@@ -240,12 +241,17 @@ struct HttpServer::Loop {
     // A GET has no use for a body: refusing one means a client that passed the gate
     // without a token still cannot make the server hold any.
     req->maxBody = r.method == MHD_HTTP_METHOD_GET ? 0 : limits.maxBodyBytes;
+    // Room for the whole body is taken at once, the declared length or else the limit (pages
+    // not written to cost no memory): the body then never moves, so it leaves no copy
+    // behind and never needs twice its size while it grows.
+    std::size_t room = req->maxBody;
     if (std::optional<std::string> length = r.header(MHD_HTTP_HEADER_CONTENT_LENGTH)) {
       errno = 0;
       unsigned long long declared = std::strtoull(length->c_str(), nullptr, 10);
       if (errno != 0 || declared > req->maxBody) return queue(mhd, tooLarge);
-      r.body.reserve(static_cast<std::size_t>(declared));
+      room = static_cast<std::size_t>(declared);
     }
+    r.body.reserve(room);
     return MHD_YES;
   }
 
