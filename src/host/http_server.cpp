@@ -197,19 +197,23 @@ struct HttpServer::Loop {
   static MHD_Result access(void* cls, MHD_Connection* mhd, const char* url, const char* method, const char*,
                            const char* data, size_t* size, void** state) {
     Loop& loop = *static_cast<Loop*>(cls);
-    auto* req = static_cast<Request*>(*state);
-    if (!req) return loop.begin(mhd, url, method, state);
-    if (*size != 0) {
-      loop.receive(*req, data, *size);
-      *size = 0;
+    try {  // nothing may unwind into libmicrohttpd: a failure closes this connection only
+      auto* req = static_cast<Request*>(*state);
+      if (!req) return loop.begin(mhd, url, method, state);
+      if (*size != 0) {
+        loop.receive(*req, data, *size);
+        *size = 0;
+        return MHD_YES;
+      }
+      if (req->answer) return queue(mhd, std::move(*req->answer));
+      if (req->tooLarge) return queue(mhd, loop.tooLarge);
+      if (req->connection) req->connection->phase = Connection::Phase::handling;
+      if (req->route->runs == Runs::onServerThread) return queue(mhd, runHandler(*req));
+      loop.handOff(mhd, req);
       return MHD_YES;
+    } catch (...) {
+      return MHD_NO;
     }
-    if (req->answer) return queue(mhd, std::move(*req->answer));
-    if (req->tooLarge) return queue(mhd, loop.tooLarge);
-    if (req->connection) req->connection->phase = Connection::Phase::handling;
-    if (req->route->runs == Runs::onServerThread) return queue(mhd, runHandler(*req));
-    loop.handOff(mhd, req);
-    return MHD_YES;
   }
 
   MHD_Result begin(MHD_Connection* mhd, const char* url, const char* method, void** state) {
@@ -271,20 +275,28 @@ struct HttpServer::Loop {
 
   // The connection is set aside (libmicrohttpd keeps serving the others) while the
   // handler runs on a thread of its own; its answer comes back through `finished`.
+  // The thread starts before the connection is suspended, which is safe: its answer is
+  // taken up only on this thread, after this call.
   void handOff(MHD_Connection* mhd, Request* req) {
-    MHD_suspend_connection(mhd);
     {
       std::lock_guard<std::mutex> lock(mu);
       ++inFlight;
     }
-    std::thread([this, mhd, req] {
-      HttpResponse response = runHandler(*req);
-      {
-        std::lock_guard<std::mutex> lock(mu);
-        finished.push_back(Finished{mhd, req, std::move(response)});
-      }
-      wake();
-    }).detach();
+    try {
+      std::thread([this, mhd, req] {
+        HttpResponse response = runHandler(*req);
+        {
+          std::lock_guard<std::mutex> lock(mu);
+          finished.push_back(Finished{mhd, req, std::move(response)});
+        }
+        wake();
+      }).detach();
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mu);
+      --inFlight;
+      throw;
+    }
+    MHD_suspend_connection(mhd);
   }
 
   // Resumed here, on the server thread: a resume from another thread would not wake
@@ -318,15 +330,20 @@ struct HttpServer::Loop {
   static void connectionEvent(void* cls, MHD_Connection* mhd, void** socketState, MHD_ConnectionNotificationCode code) {
     Loop& loop = *static_cast<Loop*>(cls);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-      auto* c = new Connection;
       const union MHD_ConnectionInfo* info = MHD_get_connection_info(mhd, MHD_CONNECTION_INFO_CONNECTION_FD);
-      c->fd = info ? info->connect_fd : -1;
-      c->since = Clock::now();
+      int fd = info ? info->connect_fd : -1;
       // Small answers leave at once instead of waiting for the client's delayed ACK.
       int one = 1;
-      if (c->fd >= 0) ::setsockopt(c->fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      loop.connections.insert(c);
-      *socketState = c;
+      if (fd >= 0) ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      try {
+        auto c = std::make_unique<Connection>();
+        c->fd = fd;
+        c->since = Clock::now();
+        loop.connections.insert(c.get());
+        *socketState = c.release();
+      } catch (...) {
+        // Out of memory: this connection goes without deadlines (the idle time-out holds).
+      }
     } else if (auto* c = static_cast<Connection*>(*socketState)) {
       loop.connections.erase(c);
       delete c;
