@@ -151,6 +151,7 @@ struct HttpServer::Loop {
   int inFlight = 0;
 
   ~Loop() {
+    if (listenFd >= 0) ::close(listenFd);  // bound but never started
     if (pollFd >= 0) ::close(pollFd);
     if (wakeFd >= 0) ::close(wakeFd);
   }
@@ -385,8 +386,9 @@ struct HttpServer::Loop {
     while (!done()) {
       if (stopping.load() && !quiesced) {
         // No new connection while the handlers still running finish.
+        // The listening socket is then ours to close (after libmicrohttpd has stopped).
         MHD_socket s = MHD_quiesce_daemon(daemon);
-        if (s != MHD_INVALID_SOCKET) listenFd = s;
+        listenFd = s != MHD_INVALID_SOCKET ? s : -1;
         quiesced = true;
       }
       int waitMs = static_cast<int>(kSweepEvery.count());
@@ -404,7 +406,7 @@ struct HttpServer::Loop {
     MHD_stop_daemon(daemon);
     daemon = nullptr;
     if (quiesced && listenFd >= 0) ::close(listenFd);
-    listenFd = -1;
+    listenFd = -1;  // otherwise libmicrohttpd closed it
   }
 };
 
