@@ -1,16 +1,17 @@
 // Browser mode: the same page and bridge over HTTP, on 127.0.0.1 only. Every request
 // must name this server in Host (and Origin when sent), which defeats DNS rebinding and
 // cross-site posts; the page and the bridge also require the random per-launch token.
-#include <httplib.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <csignal>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "core/ids.h"
 #include "host/host_commands.h"
+#include "host/http_server.h"
 #include "host/options.h"
 #include "host/page_assets.h"
 #include "host/session.h"
@@ -35,18 +36,19 @@ bool constantTimeEquals(const std::string& a, const std::string& b) {
   return diff == 0;
 }
 
-void securityHeaders(httplib::Response& res) {
-  res.set_header("Content-Security-Policy", contentSecurityPolicy());
-  res.set_header("X-Content-Type-Options", "nosniff");
-  res.set_header("Referrer-Policy", "no-referrer");
-  res.set_header("Cache-Control", "no-store");
-  res.set_header("Cross-Origin-Resource-Policy", "same-origin");
+HttpResponse withSecurityHeaders(HttpResponse res) {
+  res.headers = {
+      {"Content-Security-Policy", contentSecurityPolicy()},
+      {"X-Content-Type-Options", "nosniff"},
+      {"Referrer-Policy", "no-referrer"},
+      {"Cache-Control", "no-store"},
+      {"Cross-Origin-Resource-Policy", "same-origin"},
+  };
+  return res;
 }
 
-void refuse(httplib::Response& res, int status, const std::string& message) {
-  res.status = status;
-  securityHeaders(res);
-  res.set_content(message + "\n", "text/plain; charset=utf-8");
+HttpResponse refusal(int status, const std::string& message) {
+  return withSecurityHeaders(HttpResponse{status, "text/plain; charset=utf-8", message + "\n", {}});
 }
 
 void openInBrowser(const std::string& url) {
@@ -57,77 +59,67 @@ void openInBrowser(const std::string& url) {
   }
 }
 
-// The port bound on 127.0.0.1 (any free one when 0 is asked), or 0 after saying why
-// none could be bound.
-int bindLoopbackPort(httplib::Server& server, int requested) {
-  int port = requested == 0 ? server.bind_to_any_port("127.0.0.1") : requested;
-  if (requested != 0 && !server.bind_to_port("127.0.0.1", requested)) {
-    std::cerr << "Impossible d'ecouter sur 127.0.0.1:" << requested << " (port deja utilise ?)\n";
-    return 0;
+// Each held connection is a descriptor: the server holds hundreds, more than the usual
+// soft limit of 1024 leaves room for once the vault and the libraries have theirs.
+void raiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
   }
-  if (port <= 0) {
-    std::cerr << "Impossible d'ouvrir un port local.\n";
-    return 0;
-  }
-  return port;
 }
 
-void refuseForeignHostOrOrigin(httplib::Server& server, const std::string& self, const std::string& selfName) {
-  server.set_pre_routing_handler([&self, &selfName](const httplib::Request& req, httplib::Response& res) {
-    std::string host = req.get_header_value("Host");
-    if (host != self && host != selfName) {
-      refuse(res, 403, "Hote refuse.");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (req.has_header("Origin")) {
-      std::string origin = req.get_header_value("Origin");
-      if (origin != "http://" + self && origin != "http://" + selfName) {
-        refuse(res, 403, "Origine refusee.");
-        return httplib::Server::HandlerResponse::Handled;
-      }
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-}
-
-bool hasToken(const httplib::Request& req, const std::string& token) {
-  std::string given = req.has_header("X-Ombrivel-Token") ? req.get_header_value("X-Ombrivel-Token")
-                                                         : req.get_param_value("token");
+bool hasToken(const HttpRequest& req, const std::string& token) {
+  std::string given = req.header("X-Ombrivel-Token").value_or(req.query("token").value_or(""));
   return constantTimeEquals(given, token);
 }
 
-void servePageAndAssets(httplib::Server& server, const std::string& token, bool hostAvailable) {
-  server.Get(R"(/.*)", [&token, hostAvailable](const httplib::Request& req, httplib::Response& res) {
+// Checked as soon as the headers are in, before any body is read: a bridge message
+// without the token is refused before the server holds any of it.
+HttpServer::Gate refuseForeignRequests(int port, const std::string& token) {
+  const std::string self = "127.0.0.1:" + std::to_string(port);
+  const std::string selfName = "localhost:" + std::to_string(port);
+  return [self, selfName, token](const HttpRequest& req) -> std::optional<HttpResponse> {
+    std::string host = req.header("Host").value_or("");
+    if (host != self && host != selfName) return refusal(403, "Hote refuse.");
+    if (std::optional<std::string> origin = req.header("Origin")) {
+      if (*origin != "http://" + self && *origin != "http://" + selfName) return refusal(403, "Origine refusee.");
+    }
+    if (req.method == "POST" && req.path == "/bridge" && !hasToken(req, token))
+      return refusal(403, "Jeton manquant ou invalide.");
+    return std::nullopt;
+  };
+}
+
+void servePageAndAssets(HttpServer& server, const std::string& token, bool hostAvailable) {
+  server.route("GET", "/*", HttpServer::Runs::onServerThread, [token, hostAvailable](HttpRequest& req) {
     bool isPage = req.path == "/" || req.path == "/index.html";
-    if (isPage && !hasToken(req, token)) {
-      refuse(res, 403, "Lien incomplet : ouvrez l'adresse complete affichee au demarrage d'Ombrivel.");
-      return;
-    }
+    if (isPage && !hasToken(req, token))
+      return refusal(403, "Lien incomplet : ouvrez l'adresse complete affichee au demarrage d'Ombrivel.");
     auto asset = pageAsset(req.path, token, hostAvailable);
-    if (!asset) {
-      refuse(res, 404, "Introuvable.");
-      return;
-    }
-    securityHeaders(res);
-    res.set_content(asset->body, asset->contentType.c_str());
+    if (!asset) return refusal(404, "Introuvable.");
+    return withSecurityHeaders(HttpResponse{200, asset->contentType, std::move(asset->body), {}});
   });
 }
 
-void serveBridge(httplib::Server& server, Session& session, const std::string& token, bool hostAvailable) {
-  server.Post("/bridge", [&session, &token, hostAvailable](const httplib::Request& req, httplib::Response& res) {
-    if (!hasToken(req, token)) return refuse(res, 403, "Jeton manquant ou invalide.");
+// On a thread of its own: the session may wait for the person to answer a dialog, and a
+// host command may wait for the network. The gate has checked the token.
+void serveBridge(HttpServer& server, Session& session, bool hostAvailable) {
+  server.route("POST", "/bridge", HttpServer::Runs::onOwnThread, [&session, hostAvailable](HttpRequest& req) {
     Json message = parseUntrustedJson(req.body);
-    if (message.is_discarded() || !message.is_object()) return refuse(res, 400, "Message invalide.");
+    // The body may hold the master password: no copy of it outlives the parse.
+    req.wipeBody();
+    if (message.is_discarded() || !message.is_object()) return refusal(400, "Message invalide.");
     Json reply;
     if (jsonText(message, "type") == "invoke") {
-      if (!hostAvailable) return refuse(res, 404, "Application hote absente.");
+      if (!hostAvailable) return refusal(404, "Application hote absente.");
       HostReply r = invokeHostCommand(jsonText(message, "command"), message.value("args", Json::object()));
       reply = r.ok ? Json{{"ok", true}, {"value", r.value}} : Json{{"ok", false}, {"error", r.error}};
     } else {
       reply = session.post(message);
     }
-    securityHeaders(res);
-    res.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+    return withSecurityHeaders(
+        HttpResponse{200, "application/json", reply.dump(-1, ' ', false, Json::error_handler_t::replace), {}});
   });
 }
 
@@ -139,24 +131,29 @@ int runServe(const Options& options) {
   Session session(*store);
   const std::string token = randomToken();
   const bool hostAvailable = !options.noHost;
+  raiseDescriptorLimit();
 
-  httplib::Server server;
-  server.set_payload_max_length(64ull * 1024 * 1024);
-  const int port = bindLoopbackPort(server, options.port);
-  if (port == 0) return 1;
-  const std::string self = "127.0.0.1:" + std::to_string(port);
-  const std::string selfName = "localhost:" + std::to_string(port);
-
-  // The handlers keep references to these locals, which outlive the server's loop.
-  refuseForeignHostOrOrigin(server, self, selfName);
+  HttpServer server;
+  std::string error;
+  if (!server.bind(options.port, error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  server.setGate(refuseForeignRequests(server.port(), token));
+  server.setNotFound(refusal(404, "Introuvable."));
+  server.setTooLarge(refusal(413, "Message trop volumineux."));
   servePageAndAssets(server, token, hostAvailable);
-  serveBridge(server, session, token, hostAvailable);
+  serveBridge(server, session, hostAvailable);
+  if (!server.start(error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
 
-  const std::string url = "http://" + self + "/?token=" + token;
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/?token=" + token;
   std::cout << "Ombrivel Desktop (navigateur) : " << url << std::endl;
   if (options.open) openInBrowser(url);
-  bool ok = server.listen_after_bind();
-  return ok ? 0 : 1;
+  server.wait();  // serves until the process is ended
+  return 0;
 }
 
 }  // namespace ombrivel
