@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/ids.h"
+#include "core/secure_memory.h"
 #include "host/host_commands.h"
 #include "host/http_server.h"
 #include "host/options.h"
@@ -102,24 +103,31 @@ void servePageAndAssets(HttpServer& server, const std::string& token, bool hostA
   });
 }
 
+__attribute__((noinline)) HttpResponse answerBridge(Session& session, bool hostAvailable, HttpRequest& req) {
+  Json message = parseUntrustedJson(req.body);
+  // The body may hold the master password: no copy of it outlives the parse.
+  req.wipeBody();
+  if (message.is_discarded() || !message.is_object()) return refusal(400, "Message invalide.");
+  Json reply;
+  if (jsonText(message, "type") == "invoke") {
+    if (!hostAvailable) return refusal(404, "Application hote absente.");
+    HostReply r = invokeHostCommand(jsonText(message, "command"), message.value("args", Json::object()));
+    reply = r.ok ? Json{{"ok", true}, {"value", r.value}} : Json{{"ok", false}, {"error", r.error}};
+  } else {
+    reply = session.post(message);
+  }
+  return withSecurityHeaders(
+      HttpResponse{200, "application/json", reply.dump(-1, ' ', false, Json::error_handler_t::replace), {}});
+}
+
 // On a thread of its own: the session may wait for the person to answer a dialog, and a
 // host command may wait for the network. The gate has checked the token.
 void serveBridge(HttpServer& server, Session& session, bool hostAvailable) {
   server.route("POST", "/bridge", HttpServer::Runs::onOwnThread, [&session, hostAvailable](HttpRequest& req) {
-    Json message = parseUntrustedJson(req.body);
-    // The body may hold the master password: no copy of it outlives the parse.
-    req.wipeBody();
-    if (message.is_discarded() || !message.is_object()) return refusal(400, "Message invalide.");
-    Json reply;
-    if (jsonText(message, "type") == "invoke") {
-      if (!hostAvailable) return refusal(404, "Application hote absente.");
-      HostReply r = invokeHostCommand(jsonText(message, "command"), message.value("args", Json::object()));
-      reply = r.ok ? Json{{"ok", true}, {"value", r.value}} : Json{{"ok", false}, {"error", r.error}};
-    } else {
-      reply = session.post(message);
-    }
-    return withSecurityHeaders(
-        HttpResponse{200, "application/json", reply.dump(-1, ' ', false, Json::error_handler_t::replace), {}});
+    HttpResponse response = answerBridge(session, hostAvailable, req);
+    // Threads are reused with their stacks: the parse's frames go with this message.
+    scrubStack();
+    return response;
   });
 }
 
