@@ -36,12 +36,6 @@ std::string nowArg(const Json& args) {
   return now;
 }
 
-// The document classifier, in the shape the conversion asks for.
-MobileClassification classify(const MobileClassifierInput& input) {
-  return fromJson<MobileClassification>(
-      toJson(classifyDocument({input.name, input.mimeType, input.size, input.textContent})));
-}
-
 }  // namespace
 
 void registerMobileEngines(EngineRegistry& r) {
@@ -58,7 +52,7 @@ void registerMobileEngines(EngineRegistry& r) {
   r.add("mobilePacketToDocument", [](const Json& a) {
     const Json& packet = requireArg(a, "packet");
     if (!packet.is_object()) throw EngineInputError("argument objet attendu : packet");
-    return toJson(mobilePacketToDocument(packet, nowArg(a), classify));
+    return toJson(mobilePacketToDocument(packet, nowArg(a), classifyDocument));
   });
   r.add("mobileReadableText", [](const Json& a) { return Json(mobileReadableText(packetArg(a))); });
   r.add("mobileImportDigest", [](const Json& a) { return toJson(mobileImportDigest(packetArg(a))); });

@@ -92,7 +92,7 @@ DossierDocument mobilePacketToDocument(const Json& json, const std::string& now,
   const std::string mimeType = textOr(part ? part->mimeType : std::nullopt, "text/plain");
   d.size = documentSize(part, text);
 
-  MobileClassification c = classify({d.name, mimeType, d.size, text});
+  Classification c = classify({d.name, mimeType, d.size, text});
 
   d.organization = textOr(part ? part->organization : std::nullopt, "");
   if (d.organization.empty()) {

@@ -10,29 +10,13 @@
 #include "core/json.h"
 #include "core/record_fields.h"
 #include "core/records.h"
+#include "analysis/classifier.h"
 
 namespace ombrivel {
 
-// The conversion is handed its classifier (the engine command gives it the document
-// classifier; tests a scripted one). The JSON of MobileClassification is the
-// classifier's own result.
-struct MobileClassifierInput {
-  std::string name;
-  std::string mimeType;
-  std::int64_t size = 0;
-  std::string textContent;
-};
-struct MobileClassification {
-  std::string type;
-  std::string organization;
-  Urgency urgency = Urgency::normal;
-  std::vector<std::string> intents;
-  std::vector<std::string> notes;
-  std::vector<std::string> suggestedActions;
-  double confidence = 0;
-};
-OMBRIVEL_RECORD(MobileClassification, type, organization, urgency, intents, notes, suggestedActions, confidence)
-using MobileClassifier = std::function<MobileClassification(const MobileClassifierInput&)>;
+// The conversion is handed its classifier: the engine command gives it the document
+// classifier, tests a scripted one.
+using MobileClassifier = std::function<Classification(const ClassifierInput&)>;
 
 // "TAG_" and the tag in upper case, every run of characters other than A-Z and 0-9
 // turned into one "_": "ALD 100%" gives TAG_ALD_100_, "dictée" TAG_DICT_E.

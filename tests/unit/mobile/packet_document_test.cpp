@@ -20,34 +20,34 @@ using Lines = std::vector<std::string>;
 // A classifier that answers what the case says and keeps what it was asked, so the
 // rules between the phone's values and the classifier's can be seen one by one.
 struct FakeClassifier {
-  MobileClassification answer{"Document", "À vérifier", Urgency::normal, {"CLASSIFIED"}, {"note du classement"},
+  Classification answer{"Document", "À vérifier", Urgency::normal, {"CLASSIFIED"}, {"note du classement"},
                               {"action du classement"}, 0.42};
-  std::vector<MobileClassifierInput> asked;
+  std::vector<ClassifierInput> asked;
   MobileClassifier fn() {
-    return [this](const MobileClassifierInput& in) {
+    return [this](const ClassifierInput& in) {
       asked.push_back(in);
       return answer;
     };
   }
 };
 
-MobileClassification realClassifier(const MobileClassifierInput& in) {
-  return fromJson<MobileClassification>(toJson(classifyDocument({in.name, in.mimeType, in.size, in.textContent})));
+Classification realClassifier(const ClassifierInput& in) {
+  return classifyDocument(in);
 }
 
 TEST(MobilePacketToDocumentTest, ThePhoneWinsWhereItKnows) {
   struct Case {
     const char* why;
     Json packet;
-    MobileClassification classified;
+    Classification classified;
     const char* name;
     const char* type;
     const char* organization;
     Urgency urgency;
   };
-  const MobileClassification none{"Document", "À vérifier", Urgency::normal};
-  const MobileClassification caf{"PDF", "CAF", Urgency::attention};
-  const MobileClassification letter{"Notification", "MDPH", Urgency::urgent};
+  const Classification none{"Document", "À vérifier", Urgency::normal};
+  const Classification caf{"PDF", "CAF", Urgency::attention};
+  const Classification letter{"Notification", "MDPH", Urgency::urgent};
   const Json meta = {{"suspected_organism", "CPAM"}, {"suspected_document_type", "Courrier administratif"}};
   const Case cases[] = {
       {"nothing from the phone, a capture", {{"document", Json::object()}}, none,
@@ -115,7 +115,7 @@ TEST(MobilePacketToDocumentTest, WhatTheClassifierIsGiven) {
     FakeClassifier fake;
     DossierDocument d = mobilePacketToDocument({{"document", c.document}}, kNow, fake.fn());
     ASSERT_EQ(fake.asked.size(), 1u) << c.why;
-    const MobileClassifierInput& in = fake.asked[0];
+    const ClassifierInput& in = fake.asked[0];
     EXPECT_EQ(in.name, d.name) << c.why;
     EXPECT_EQ(in.mimeType, c.mimeType) << c.why;
     EXPECT_EQ(in.textContent, *d.ocrText) << c.why;
