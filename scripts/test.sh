@@ -11,6 +11,9 @@ status=0
 echo "== Unit tests"
 (cd build && ctest --output-on-failure -j2 --timeout 600) || status=1
 
+echo "== Fuzz smoke (libFuzzer, 15 s a target; reproducers in test-results/fuzz/)"
+scripts/fuzz.sh || status=1
+
 echo "== Desktop smoke test (Xvfb)"
 if out=$(timeout 120 xvfb-run -a -s "-screen 0 1280x900x24" build/ombrivel --exit-after-first-draw \
     --data-dir "$(mktemp -d)" 2>/tmp/ombrivel-smoke.err); then
