@@ -1,5 +1,7 @@
 #include "core/engine_registry.h"
 
+#include "core/clock.h"
+
 namespace ombrivel {
 
 const Json& requireArg(const Json& args, const char* name) {
@@ -24,6 +26,14 @@ double requireNumber(const Json& args, const char* name) {
   const Json& v = requireArg(args, name);
   if (!v.is_number()) throw EngineInputError(std::string("argument nombre attendu : ") + name);
   return v.get<double>();
+}
+
+std::string nowArg(const Json& args) {
+  if (!args.is_object() || !args.contains("now")) return nowIso();
+  std::string now = requireText(args, "now");
+  TimePoint parsed;
+  if (!parseIsoTime(now, parsed)) throw EngineInputError("argument date ISO attendu : now");
+  return now;
 }
 
 std::vector<DossierDocument> documentsArg(const Json& args) {

@@ -36,6 +36,8 @@ const Json& requireArg(const Json& args, const char* name);
 std::string requireText(const Json& args, const char* name);
 std::string optionalText(const Json& args, const char* name, const std::string& fallback = "");
 double requireNumber(const Json& args, const char* name);
+// `now`: the caller's ISO time, so that two runs give the same result, else the clock.
+std::string nowArg(const Json& args);
 // The dossier arguments most engines take: `documents` (a list) and `vault` (an object),
 // read with the records' tolerant readers.
 std::vector<DossierDocument> documentsArg(const Json& args);

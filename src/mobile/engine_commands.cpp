@@ -1,7 +1,6 @@
 // Engine functions of the mobile packets: splitting, compatibility check, conversion
 // to a dossier document, the digest and the readers of imported packets.
 #include "analysis/classifier.h"
-#include "core/clock.h"
 #include "core/engine_registry.h"
 #include "core/records.h"
 #include "mobile/digest.h"
@@ -25,15 +24,6 @@ std::vector<DossierDocument> vaultDocumentsArg(const Json& args) {
   const Json& vault = requireArg(args, "vault");
   if (!vault.is_object()) throw EngineInputError("argument objet attendu : vault");
   return vaultFromJson(vault).documents;
-}
-
-// The current time, or the caller's so that two runs give the same document.
-std::string nowArg(const Json& args) {
-  if (!args.contains("now")) return nowIso();
-  std::string now = requireText(args, "now");
-  TimePoint parsed;
-  if (!parseIsoTime(now, parsed)) throw EngineInputError("argument date ISO attendu : now");
-  return now;
 }
 
 }  // namespace
