@@ -1,7 +1,9 @@
-// Engine function of the practitioner dashboard: the list of dossiers to handle.
+// Engine functions of the practitioner assistant: the dashboard's list of dossiers to
+// handle and the live coherence check.
 #include "analysis/assessment.h"
 #include "core/engine_registry.h"
 #include "practitioner/case_rows.h"
+#include "practitioner/coherence.h"
 
 namespace ombrivel {
 
@@ -16,6 +18,16 @@ void registerPractitionerEngines(EngineRegistry& r) {
     }
     Vault vault = vaultFromJson(vaultJson);
     return toJson(proCaseRows(vault, dossierScore(vault), demo));
+  });
+  // Arguments are read one statement at a time so the first missing one is the one named.
+  r.add("evaluateCoherence", [](const Json& a) {
+    std::string sentence = requireText(a, "sentence");
+    return toJson(evaluateCoherence(sentence, vaultArg(a)));
+  });
+  r.add("coherenceSummary", [](const Json& a) {
+    Vault vault = vaultArg(a);
+    std::string draft = requireText(a, "liveCoherenceDraft");
+    return coherenceSummary(vault, draft, nowArg(a));
   });
 }
 
