@@ -1,8 +1,10 @@
 // Engine functions of the mobile packets: splitting, compatibility check, conversion
-// to a dossier document, the digest and the readers of imported packets.
+// to a dossier document, the digest and the readers of imported packets; and the
+// summary sent the other way, from the desktop to the phone.
 #include "analysis/classifier.h"
 #include "core/engine_registry.h"
 #include "core/records.h"
+#include "mobile/desktop_summary.h"
 #include "mobile/digest.h"
 #include "mobile/mobile_readers.h"
 #include "mobile/packet.h"
@@ -50,6 +52,13 @@ void registerMobileEngines(EngineRegistry& r) {
   r.add("dictationDossierFields", [](const Json& a) { return toJson(dictationDossierFields(vaultDocumentsArg(a))); });
   r.add("dailyRealityLines", [](const Json& a) { return Json(dailyRealityLines(vaultDocumentsArg(a))); });
   r.add("dictationSignals", [](const Json& a) { return toJson(dictationSignals(vaultDocumentsArg(a))); });
+  r.add("buildDesktopSummary", [](const Json& a) {
+    Vault vault = vaultArg(a);
+    std::string role = requireText(a, "role");
+    if (!enumFromText<Role>(role)) throw EngineInputError("argument attendu : role (home ou pro)");
+    std::string draft = requireText(a, "liveCoherenceDraft");
+    return buildDesktopSummary(vault, role, draft, nowArg(a));
+  });
 }
 
 }  // namespace ombrivel
