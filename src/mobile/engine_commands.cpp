@@ -1,5 +1,8 @@
 // Engine functions of the mobile packets: splitting, compatibility check, conversion
-// to a dossier document, the digest and the readers of imported packets.
+// to a dossier document, the digest and the readers of imported packets; the QR
+// pairing session.
+#include <cmath>
+
 #include "analysis/classifier.h"
 #include "core/clock.h"
 #include "core/engine_registry.h"
@@ -10,6 +13,8 @@
 #include "mobile/packet_check.h"
 #include "mobile/packet_document.h"
 #include "mobile/packet_split.h"
+#include "mobile/qr_code.h"
+#include "mobile/qr_session.h"
 #include "mobile/version_compare.h"
 
 namespace ombrivel {
@@ -36,6 +41,15 @@ std::string nowArg(const Json& args) {
   return now;
 }
 
+// The page's port: absent or null is "no port" (0); otherwise a whole number 0..65535.
+int pagePortArg(const Json& args) {
+  if (!args.contains("pagePort") || args["pagePort"].is_null()) return 0;
+  double port = requireNumber(args, "pagePort");
+  if (port != std::floor(port) || port < 0 || port > 65535)
+    throw EngineInputError("argument port attendu (0 à 65535) : pagePort");
+  return static_cast<int>(port);
+}
+
 }  // namespace
 
 void registerMobileEngines(EngineRegistry& r) {
@@ -59,6 +73,12 @@ void registerMobileEngines(EngineRegistry& r) {
   r.add("composeMobileText", [](const Json& a) { return Json(composeMobileText(packetArg(a))); });
   r.add("dictationDossierFields", [](const Json& a) { return toJson(dictationDossierFields(vaultDocumentsArg(a))); });
   r.add("dailyRealityLines", [](const Json& a) { return Json(dailyRealityLines(vaultDocumentsArg(a))); });
+  r.add("newQrSession", [](const Json& a) {
+    Json session = newQrSession(optionalText(a, "mode", "patient-pc"), optionalText(a, "pageHost"), pagePortArg(a),
+                                nowArg(a));
+    std::string svg = qrCodeSvg(session.dump());
+    return Json{{"session", std::move(session)}, {"qrSvg", std::move(svg)}};
+  });
   r.add("dictationSignals", [](const Json& a) { return toJson(dictationSignals(vaultDocumentsArg(a))); });
 }
 
