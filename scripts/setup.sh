@@ -14,7 +14,7 @@ PKGS=(
   nlohmann-json3-dev libcurl4-openssl-dev libmicrohttpd-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth chromium webkit2gtk-driver dbus-daemon
-  zbar-tools img2pdf libcairo2-dev imagemagick fonts-dejavu-core ccache
+  zbar-tools librsvg2-bin img2pdf libcairo2-dev imagemagick fonts-dejavu-core ccache
 )
 
 missing=()

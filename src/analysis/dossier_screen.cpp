@@ -3,8 +3,6 @@
 // dossier map, in that order. Every list has its own empty text so an empty dossier
 // still says what would fill it.
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 
 #include "analysis/assessment.h"
 #include "analysis/dossier_checks.h"
@@ -336,18 +334,6 @@ void dossierMapPanel(Html& h, const Vault& vault, const DossierScore& score) {
   h.close("section");
 }
 
-bool formatLocal(const std::string& isoDate, const char* format, std::string& out) {
-  TimePoint t;
-  if (!parseIsoTime(isoDate, t)) return false;
-  std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-  std::tm local{};
-  if (!localtime_r(&seconds, &local)) return false;
-  char buf[40];
-  if (std::strftime(buf, sizeof buf, format, &local) == 0) return false;
-  out = buf;
-  return true;
-}
-
 }  // namespace
 
 Html miniList(const std::vector<std::string>& items) {
@@ -370,12 +356,12 @@ Html alertItem(const std::string& title, const std::string& detail, const std::s
 
 std::string frenchShortDate(const std::string& isoDate) {
   std::string out;
-  return formatLocal(isoDate, "%d/%m/%Y", out) ? out : isoDate;
+  return formatLocalTime(isoDate, "%d/%m/%Y", out) ? out : isoDate;
 }
 
 std::string frenchDateTime(const std::string& isoDate) {
   std::string out;
-  return formatLocal(isoDate, "%d/%m/%Y %H:%M:%S", out) ? out : isoDate;
+  return formatLocalTime(isoDate, "%d/%m/%Y %H:%M:%S", out) ? out : isoDate;
 }
 
 void forgetDossierScreenMemo() { explanationMemo().clear(); }

@@ -90,6 +90,25 @@ bool parseIsoTime(const std::string& text, TimePoint& out) {
   return true;
 }
 
+bool isoPlusSeconds(const std::string& iso, long long seconds, std::string& out) {
+  TimePoint t;
+  if (!parseIsoTime(iso, t)) return false;
+  out = isoTime(t + std::chrono::seconds(seconds));
+  return true;
+}
+
+bool formatLocalTime(const std::string& iso, const char* format, std::string& out) {
+  TimePoint t;
+  if (!parseIsoTime(iso, t)) return false;
+  std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return false;
+  char buf[40];
+  if (std::strftime(buf, sizeof buf, format, &local) == 0) return false;
+  out = buf;
+  return true;
+}
+
 std::string fileTimeStamp(TimePoint t) {
   std::string s = isoTime(t).substr(0, 19);
   for (char& c : s)

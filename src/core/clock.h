@@ -18,6 +18,12 @@ std::string nowIso();
 // Parses the ISO forms JavaScript's Date accepts for our data (date only, or date
 // and time with optional fraction and Z/offset). Returns false when not a date.
 bool parseIsoTime(const std::string& text, TimePoint& out);
+// The ISO time `seconds` after `iso` (negative: before), in isoTime's form. Returns
+// false when `iso` is not a date.
+bool isoPlusSeconds(const std::string& iso, long long seconds, std::string& out);
+// `iso` in the local time zone through strftime's `format`. Returns false when `iso`
+// is not a date (or the result does not fit a short line).
+bool formatLocalTime(const std::string& iso, const char* format, std::string& out);
 
 // Days from 1970-01-01 of a proleptic Gregorian date, month 1..12, whatever the local
 // time zone (Howard Hinnant's algorithm).

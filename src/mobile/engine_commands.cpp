@@ -1,6 +1,8 @@
 // Engine functions of the mobile packets: splitting, compatibility check, conversion
-// to a dossier document, the digest and the readers of imported packets; and the
-// summary sent the other way, from the desktop to the phone.
+// to a dossier document, the digest and the readers of imported packets; the QR
+// pairing session; and the summary sent the other way, from the desktop to the phone.
+#include <cmath>
+
 #include "analysis/classifier.h"
 #include "core/engine_registry.h"
 #include "core/records.h"
@@ -11,6 +13,8 @@
 #include "mobile/packet_check.h"
 #include "mobile/packet_document.h"
 #include "mobile/packet_split.h"
+#include "mobile/qr_code.h"
+#include "mobile/qr_session.h"
 #include "mobile/version_compare.h"
 
 namespace ombrivel {
@@ -26,6 +30,15 @@ std::vector<DossierDocument> vaultDocumentsArg(const Json& args) {
   const Json& vault = requireArg(args, "vault");
   if (!vault.is_object()) throw EngineInputError("argument objet attendu : vault");
   return vaultFromJson(vault).documents;
+}
+
+// The page's port: absent or null is "no port" (0); otherwise a whole number 0..65535.
+int pagePortArg(const Json& args) {
+  if (!args.contains("pagePort") || args["pagePort"].is_null()) return 0;
+  double port = requireNumber(args, "pagePort");
+  if (port != std::floor(port) || port < 0 || port > 65535)
+    throw EngineInputError("argument port attendu (0 à 65535) : pagePort");
+  return static_cast<int>(port);
 }
 
 }  // namespace
@@ -51,6 +64,12 @@ void registerMobileEngines(EngineRegistry& r) {
   r.add("composeMobileText", [](const Json& a) { return Json(composeMobileText(packetArg(a))); });
   r.add("dictationDossierFields", [](const Json& a) { return toJson(dictationDossierFields(vaultDocumentsArg(a))); });
   r.add("dailyRealityLines", [](const Json& a) { return Json(dailyRealityLines(vaultDocumentsArg(a))); });
+  r.add("newQrSession", [](const Json& a) {
+    Json session = newQrSession(optionalText(a, "mode", "patient-pc"), optionalText(a, "pageHost"), pagePortArg(a),
+                                nowArg(a));
+    std::string svg = qrCodeSvg(session.dump());
+    return Json{{"session", std::move(session)}, {"qrSvg", std::move(svg)}};
+  });
   r.add("dictationSignals", [](const Json& a) { return toJson(dictationSignals(vaultDocumentsArg(a))); });
   r.add("buildDesktopSummary", [](const Json& a) {
     Vault vault = vaultArg(a);
