@@ -36,6 +36,8 @@ class SilentUi : public UiPort {
   std::optional<std::string> prompt(const std::string&, const std::string&) override { return std::nullopt; }
   std::optional<Json> chooseFile(const std::string&) override { return std::nullopt; }
   std::optional<std::string> readFileBytes(int) override { return std::nullopt; }
+  bool writeClipboard(const std::string&) override { return false; }
+  std::optional<Json> invokeHost(const std::string&, const Json&) override { return std::nullopt; }
 };
 
 struct BenchApp {

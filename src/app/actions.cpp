@@ -12,6 +12,7 @@ ActionTable allActions() {
   registerImportActions(t);
   registerRightsActions(t);
   registerDemoActions(t);
+  registerMobileActions(t);
   return t;
 }
 

@@ -11,6 +11,7 @@ void registerNavigationActions(ActionTable& table);
 void registerImportActions(ActionTable& table);
 void registerRightsActions(ActionTable& table);
 void registerDemoActions(ActionTable& table);
+void registerMobileActions(ActionTable& table);
 
 // Sets the role everywhere it lives (setting, open vault, splash); neither saves nor
 // redraws.

@@ -81,6 +81,9 @@ void App::handleEvent(const Json& event) {
   try {
     if (type == "start") {
       start();
+      state_.pageHost = jsonText(event, "pageHost");
+      const double port = jsonNumber(event, "pagePort", 0);
+      state_.pagePort = port >= 1 && port <= 65535 ? static_cast<int>(port) : 0;
     } else if (type == "section") {
       std::string section = jsonText(event, "section");
       std::string source = jsonText(event, "source", "bindEvents");

@@ -39,6 +39,14 @@ struct AppState {
 
   // Page-level values kept beside the state proper.
   bool splashTimerPending = false;
+  std::string pageHost;  // where the page is served from (empty in the desktop window)
+  int pagePort = 0;
+  // Collection of a phone packet for a pairing session: the session polled (empty
+  // when not polling), the number of the live timer (older timers are stale), and
+  // whether a collection is awaited.
+  std::string qrPollSession;
+  std::uint64_t qrPollTimer = 0;
+  bool qrBusy = false;
   bool roleStored = false;  // false on first launch: the role choice is shown
 
   // Changes each time another vault (or none) takes the open one's place, so work

@@ -61,4 +61,9 @@ Html& Html::rawConstant(std::string_view markup) {
   return *this;
 }
 
+Html& Html::generated(std::string_view markup) {
+  out_ += markup;
+  return *this;
+}
+
 }  // namespace ombrivel

@@ -22,6 +22,8 @@ class Html {
   Html& text(std::string_view t);
   Html& raw(const Html& other);
   Html& rawConstant(std::string_view markup);  // only for literal markup in the source
+  // Markup this program drew itself from no outside text (the pairing QR code's SVG).
+  Html& generated(std::string_view markup);
   const std::string& str() const { return out_; }
 
  private:

@@ -8,6 +8,7 @@
 #include "app/sections.h"
 #include "core/version.h"
 #include "knowledge/pack_library_screen.h"
+#include "mobile/mobile_screen.h"
 #include "rights/decision_screen.h"
 
 namespace ombrivel {
@@ -21,7 +22,6 @@ struct Pending {
 // Sections whose screens come with later work. Each says what it will do.
 const std::map<Section, Pending>& pendingScreens() {
   static const std::map<Section, Pending> kPending = {
-      {Section::mobile, {"Mobile ↔ Logiciel", "La réception des paquets du téléphone et l'appairage QR arrivent bientôt."}},
       {Section::certificate, {"CERFA & Formulaires", "La bibliothèque de formulaires et l'assistant certificat arrivent bientôt."}},
       {Section::exports, {"Export PDF", "Les exports et rapports imprimables arrivent bientôt."}},
       {Section::diagnostic, {"Diagnostic local", "Le rapport technique sans données sensibles arrive bientôt."}},
@@ -45,6 +45,7 @@ Html drawSection(const View& v, const std::string& requested) {
     case Section::settings: return drawSettingsScreen(v);
     case Section::rights: return drawRightsScreen(v);
     case Section::demo: return drawDemoScreen(v);
+    case Section::mobile: return drawMobileScreen(v);
     case Section::privacy: return drawPrivacyScreen(v);
     case Section::limits: return drawLimitsScreen(v);
     case Section::guide: return drawGuideScreen(v);

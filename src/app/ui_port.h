@@ -20,6 +20,12 @@ class UiPort {
   // The bytes of file `index` of the batch the page just dropped or chose. Files are
   // read one at a time, on request, so a refused file is never read at all.
   virtual std::optional<std::string> readFileBytes(int index) = 0;
+  // Puts text on the clipboard; false when the page could not (no permission, no
+  // clipboard), so the caller records nothing it did not do.
+  virtual bool writeClipboard(const std::string& text) = 0;
+  // Runs one host command: {ok, value, error}. Nothing when this page has no host to
+  // talk to (a browser opened with --no-host).
+  virtual std::optional<Json> invokeHost(const std::string& command, const Json& args) = 0;
 };
 
 }  // namespace ombrivel

@@ -282,7 +282,8 @@ void onActivate(GtkApplication*, gpointer data) {
     desktop.exitStatus = 1;
     return;
   }
-  desktop.session = std::make_unique<Session>(*desktop.store);
+  desktop.session = std::make_unique<Session>(
+      *desktop.store, desktop.options.noHost ? HostInvoker() : HostInvoker(invokeHostCommandJson));
   gShell.session = desktop.session.get();
   gShell.hostAvailable = !desktop.options.noHost;
   gShell.exitAfterFirstDraw = desktop.options.exitAfterFirstDraw;

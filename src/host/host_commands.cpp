@@ -92,4 +92,10 @@ HostReply invokeHostCommand(const std::string& command, const Json& args) {
   return {false, Json(), "Commande inconnue : " + command + "."};
 }
 
+Json invokeHostCommandJson(const std::string& command, const Json& args) {
+  HostReply r = invokeHostCommand(command, args);
+  if (r.ok) return Json{{"ok", true}, {"value", r.value}};
+  return Json{{"ok", false}, {"error", r.error}};
+}
+
 }  // namespace ombrivel

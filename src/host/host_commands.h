@@ -16,4 +16,7 @@ struct HostReply {
 
 HostReply invokeHostCommand(const std::string& command, const Json& args);
 
+// The same, as the interface reads it: {ok, value} or {ok: false, error}.
+Json invokeHostCommandJson(const std::string& command, const Json& args);
+
 }  // namespace ombrivel

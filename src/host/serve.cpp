@@ -136,7 +136,7 @@ void serveBridge(HttpServer& server, Session& session, bool hostAvailable) {
 int runServe(const Options& options) {
   std::unique_ptr<SettingsStore> store = openSettingsStore(options);
   if (!store) return 1;
-  Session session(*store);
+  Session session(*store, options.noHost ? HostInvoker() : HostInvoker(invokeHostCommandJson));
   const std::string token = randomToken();
   const bool hostAvailable = !options.noHost;
   raiseDescriptorLimit();

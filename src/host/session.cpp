@@ -10,7 +10,8 @@ namespace {
 struct Stopping {};  // unwinds an action whose session is closing
 }  // namespace
 
-Session::Session(SettingsStore& store) : app_(std::make_unique<App>(store, static_cast<UiPort&>(*this))) {
+Session::Session(SettingsStore& store, HostInvoker host)
+    : host_(std::move(host)), app_(std::make_unique<App>(store, static_cast<UiPort&>(*this))) {
   thread_ = std::thread([this] { run(); });
 }
 
@@ -105,6 +106,16 @@ std::optional<Json> Session::chooseFile(const std::string& accept) {
   Json v = ask(Json{{"kind", "file"}, {"accept", accept}});
   if (!v.is_object()) return std::nullopt;
   return v;
+}
+
+bool Session::writeClipboard(const std::string& text) {
+  Json v = ask(Json{{"kind", "clipboard"}, {"text", text}});
+  return v.is_boolean() && v.get<bool>();
+}
+
+std::optional<Json> Session::invokeHost(const std::string& command, const Json& args) {
+  if (!host_) return std::nullopt;
+  return host_(command, args);
 }
 
 std::optional<std::string> Session::readFileBytes(int index) {

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,9 +24,12 @@ namespace ombrivel {
 
 class SettingsStore;
 
+// Runs a host command for the interface; empty when the page has no host.
+using HostInvoker = std::function<Json(const std::string& command, const Json& args)>;
+
 class Session : private UiPort {
  public:
-  explicit Session(SettingsStore& store);
+  explicit Session(SettingsStore& store, HostInvoker host = nullptr);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -42,6 +46,8 @@ class Session : private UiPort {
   std::optional<std::string> prompt(const std::string& message, const std::string& defaultValue) override;
   std::optional<Json> chooseFile(const std::string& accept) override;
   std::optional<std::string> readFileBytes(int index) override;
+  bool writeClipboard(const std::string& text) override;
+  std::optional<Json> invokeHost(const std::string& command, const Json& args) override;
 
   Json ask(Json question);       // interface thread: publish a question, wait for its answer
   Json stepLocked(bool done);    // builds a step from the App's state (mu_ held)
@@ -59,6 +65,7 @@ class Session : private UiPort {
   std::uint64_t currentId_ = 0;       // event being run
   std::uint64_t supersededBelow_ = 0;  // questions of older events are cancelled
   bool stopping_ = false;
+  HostInvoker host_;
   std::unique_ptr<App> app_;
   std::thread thread_;
 };

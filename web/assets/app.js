@@ -84,6 +84,7 @@
       case 'prompt': return Promise.resolve(window.prompt(ask.message, ask.defaultValue || ''));
       case 'file': return chooseFile(ask.accept || '');
       case 'readFile': return readBatchFile(ask.index);
+      case 'clipboard': return writeClipboard(ask.text || '');
       default: return Promise.resolve(null);
     }
   }
@@ -108,6 +109,28 @@
       chooser.addEventListener('cancel', cancel);
       chooser.click();
     });
+  }
+
+  // The asynchronous clipboard first; the older copy command where it is refused
+  // (a page without a secure origin). The answer says whether the text is there.
+  async function writeClipboard(text) {
+    try {
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        await navigator.clipboard.writeText(text);
+        return true;
+      }
+    } catch (e) { /* try the older way */ }
+    const area = document.createElement('textarea');
+    area.value = text;
+    area.setAttribute('readonly', '');
+    area.style.position = 'fixed';
+    area.style.opacity = '0';
+    document.body.appendChild(area);
+    area.select();
+    let copied = false;
+    try { copied = document.execCommand('copy'); } catch (e) { copied = false; }
+    area.remove();
+    return copied;
   }
 
   // Files dropped or chosen for a batch; the application asks for each one's bytes in
@@ -142,7 +165,7 @@
         document.body.classList.toggle('role-home', effect.role !== 'pro');
         break;
       case 'timer':
-        setTimeout(() => post({ type: 'timer', id: effect.id }), effect.ms);
+        setTimeout(() => post({ type: 'timer', id: effect.id, args: effect.args || {} }), effect.ms);
         break;
       case 'download': download(effect); break;
       case 'clipboard':
@@ -153,7 +176,7 @@
       case 'animateNumbers': animateNumbers(); break;
       case 'scroll': {
         const target = document.getElementById(effect.target);
-        if (target) target.scrollIntoView({ behavior: 'smooth', block: 'start' });
+        if (target) target.scrollIntoView({ behavior: 'smooth', block: effect.block || 'start' });
         break;
       }
       case 'focus': {
@@ -236,11 +259,24 @@
       if (input) { input.value = ''; input.click(); }
       return;
     }
+    // A button that opens the hidden file input it names.
+    const picker = event.target.closest('[data-pick]');
+    if (picker) {
+      const input = document.getElementById(picker.dataset.pick);
+      if (input) { input.value = ''; input.click(); }
+      return;
+    }
     const el = event.target.closest('[data-action], [data-section]');
     if (!el || el.tagName === 'FORM') return;
     event.preventDefault();
     if (el.dataset.action) {
-      post({ type: 'action', action: el.dataset.action, args: argsOf(el) });
+      const args = argsOf(el);
+      // A button may carry the content of a text area with it (data-include="id").
+      if (el.dataset.include) {
+        const field = document.getElementById(el.dataset.include);
+        args.text = field ? field.value : '';
+      }
+      post({ type: 'action', action: el.dataset.action, args: args });
     } else {
       post({ type: 'section', section: el.dataset.section, source: root.contains(el) ? 'bindEvents' : 'global' });
     }
@@ -310,7 +346,10 @@
     };
   }
 
-  post({ type: 'start' }).then(() => {
+  // Where the page is served from, for the pairing record (nothing under the desktop's
+  // own ombrivel:// scheme, which no phone can reach).
+  const web = location.protocol === 'http:' || location.protocol === 'https:';
+  post({ type: 'start', pageHost: web ? location.hostname : '', pagePort: web ? Number(location.port) || 0 : 0 }).then(() => {
     // Lets the desktop shell know the first drawing is on screen (start-up timing).
     if (desktop) desktop.postMessage(JSON.stringify({ type: 'drawn' })).catch(() => {});
   });

@@ -49,6 +49,22 @@ class ScriptedUi : public UiPort {
     return fileBytes[static_cast<size_t>(index)];
   }
 
+  bool writeClipboard(const std::string& text) override {
+    if (!clipboardWorks) return false;
+    clipboard.push_back(text);
+    return true;
+  }
+  // No host unless the test scripts one (a browser opened with --no-host).
+  std::optional<Json> invokeHost(const std::string& command, const Json& args) override {
+    hostCalls.push_back(Json{{"command", command}, {"args", args}});
+    if (!host) return std::nullopt;
+    return host(command, args);
+  }
+
+  std::vector<std::string> clipboard;
+  bool clipboardWorks = true;
+  std::function<Json(const std::string&, const Json&)> host;
+  std::vector<Json> hostCalls;
   std::vector<std::string> fileBytes;  // the dropped batch's contents, by index
   std::function<void(int)> whileReading;  // what the person does while a file is read
   int bytesRead = 0;

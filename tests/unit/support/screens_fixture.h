@@ -27,6 +27,8 @@ class ScriptedUi : public UiPort {
   }
   std::optional<Json> chooseFile(const std::string&) override { return std::nullopt; }
   std::optional<std::string> readFileBytes(int) override { return std::nullopt; }
+  bool writeClipboard(const std::string&) override { return false; }
+  std::optional<Json> invokeHost(const std::string&, const Json&) override { return std::nullopt; }
 
   std::vector<std::string> messages;
 };

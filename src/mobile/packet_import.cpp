@@ -1,0 +1,98 @@
+#include "mobile/packet_import.h"
+
+#include <algorithm>
+
+#include "core/ids.h"
+#include "mobile/digest.h"
+#include "mobile/packet.h"
+#include "mobile/packet_check.h"
+#include "mobile/packet_split.h"
+
+namespace ombrivel {
+namespace {
+
+std::string joinWithBlank(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += (out.empty() ? "" : " ") + l;
+  return out;
+}
+
+// Adds the entries of `from` not yet in `into`, keeping first-seen order.
+void addUnique(std::vector<std::string>& into, const std::vector<std::string>& from) {
+  for (const auto& item : from)
+    if (std::find(into.begin(), into.end(), item) == into.end()) into.push_back(item);
+}
+
+void cut(std::vector<std::string>& list, size_t n) {
+  if (list.size() > n) list.resize(n);
+}
+
+}  // namespace
+
+MobileImportPlan planMobileImport(const std::string& text, const std::string& now) {
+  MobileImportPlan plan;
+  MobilePacketText read = readMobilePacketText(text, now);
+  if (read.error) {
+    plan.failure = *read.error;
+    return plan;
+  }
+  MobilePacketCheck check = checkMobilePackets(read.packets);
+  if (!check.blockers.empty()) {
+    plan.failure = joinWithBlank(check.blockers);
+    return plan;
+  }
+  plan.packets = std::move(read.packets);
+  plan.warnings = std::move(check.warnings);
+  plan.anyReadable = std::any_of(plan.packets.begin(), plan.packets.end(), [](const Json& p) {
+    return !mobileReadableText(mobilePacketFromJson(p)).empty();
+  });
+  return plan;
+}
+
+std::string partialCompatibilityQuestion(const std::vector<std::string>& warnings) {
+  std::string q = "Paquet mobile partiellement compatible :\n";
+  for (const auto& w : warnings) q += w + "\n";
+  return q + "\nImporter quand même avec relecture obligatoire ?";
+}
+
+std::vector<DossierDocument> importMobilePacketsInto(Vault& vault, const std::vector<Json>& packets,
+                                                     const std::vector<std::string>& warnings, const std::string& now,
+                                                     const MobileClassifier& classify) {
+  std::vector<DossierDocument> documents;
+  MobileImportRecord record;
+  for (const Json& p : packets) {
+    documents.push_back(mobilePacketToDocument(p, now, classify));
+    MobileImportDigest digest = mobileImportDigest(mobilePacketFromJson(p));
+    addUnique(record.received, digest.received);
+    addUnique(record.missing, digest.missing);
+    addUnique(record.alerts, digest.alerts);
+    addUnique(record.documents, digest.documents);
+  }
+  if (documents.empty()) return documents;
+
+  vault.documents.insert(vault.documents.begin(), documents.begin(), documents.end());
+
+  record.id = randomUuid();
+  std::string source = packets.front().is_object() ? jsonText(packets.front(), "source") : "";
+  record.source = source.empty() ? "Ombrivel Mobile" : source;
+  record.importedAt = now;
+  record.count = static_cast<int>(packets.size());
+  record.warnings = warnings;
+  cut(record.received, 8);
+  cut(record.missing, 6);
+  cut(record.alerts, 6);
+  cut(record.documents, 6);
+  vault.mobileImportHistory.insert(vault.mobileImportHistory.begin(), std::move(record));
+  if (vault.mobileImportHistory.size() > kMobileImportHistoryLimit)
+    vault.mobileImportHistory.resize(kMobileImportHistoryLimit);
+
+  for (const auto& d : documents) addTimelineEntry(vault, "Paquet mobile importé : " + d.name, urgencyLevel(d.urgency));
+  return documents;
+}
+
+std::string mobileImportLastAction(const std::vector<DossierDocument>& documents) {
+  if (documents.size() == 1) return "Paquet mobile importé : " + documents.front().name;
+  return std::to_string(documents.size()) + " paquets mobiles importés dans le dossier";
+}
+
+}  // namespace ombrivel
