@@ -72,6 +72,58 @@ const std::vector<std::vector<std::string>>& expandedRubricFragments() {
   return kExpanded;
 }
 
+// Every rubric's fragments bucketed by their first two bytes, so that one pass over
+// a text tells which rubrics it mentions. Searching a 130 KB recognised text for each
+// fragment in turn was most of the time of an import.
+struct FragmentIndex {
+  struct Entry {
+    std::string fragment;
+    std::size_t row;
+  };
+  std::vector<std::vector<Entry>> byFirstTwoBytes = std::vector<std::vector<Entry>>(65536);
+  std::vector<Entry> shortOnes;  // fewer than two bytes: searched whole
+};
+
+const FragmentIndex& fragmentIndex() {
+  static const FragmentIndex kIndex = [] {
+    FragmentIndex index;
+    const auto& all = expandedRubricFragments();
+    for (std::size_t row = 0; row < all.size(); ++row)
+      for (const std::string& f : all[row]) {
+        if (f.size() < 2) {
+          index.shortOnes.push_back({f, row});
+          continue;
+        }
+        const auto key = static_cast<std::size_t>(static_cast<unsigned char>(f[0]) << 8 | static_cast<unsigned char>(f[1]));
+        index.byFirstTwoBytes[key].push_back({f, row});
+      }
+    return index;
+  }();
+  return kIndex;
+}
+
+// Which rubric rows have a fragment in `text` (already lower-cased).
+std::vector<bool> rubricRowsMentioned(const std::string& text) {
+  const FragmentIndex& index = fragmentIndex();
+  const std::size_t rows = expandedRubricFragments().size();
+  std::vector<bool> hit(rows, false);
+  std::size_t found = 0;
+  auto mark = [&](std::size_t row) {
+    if (!hit[row]) hit[row] = true, ++found;
+  };
+  for (const auto& e : index.shortOnes)
+    if (text.find(e.fragment) != std::string::npos) mark(e.row);
+  for (std::size_t i = 0; i + 1 < text.size() && found < rows; ++i) {
+    const auto key = static_cast<std::size_t>(static_cast<unsigned char>(text[i]) << 8 |
+                                              static_cast<unsigned char>(text[i + 1]));
+    for (const auto& e : index.byFirstTwoBytes[key])
+      if (!hit[e.row] && e.fragment.size() <= text.size() - i &&
+          text.compare(i, e.fragment.size(), e.fragment) == 0)
+        mark(e.row);
+  }
+  return hit;
+}
+
 std::vector<std::string> candidateTexts(const MobilePacket& p) {
   std::vector<std::string> raw;
   auto add = [&raw](const std::optional<std::string>& s) {
@@ -274,22 +326,17 @@ std::vector<MobileVoiceSignal> mobileVoiceSignals(const MobilePacket& p) {
 
 std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& p) {
   std::vector<std::string> candidates = candidateTexts(p);
-  std::vector<std::string> lowered;
-  lowered.reserve(candidates.size());
-  for (const std::string& c : candidates) lowered.push_back(lowerCase(c));
+  std::vector<std::vector<bool>> mentions;
+  mentions.reserve(candidates.size());
+  for (const std::string& c : candidates) mentions.push_back(rubricRowsMentioned(lowerCase(c)));
   const MobileFunctionalReality* f = functionalObject(p);
 
   std::vector<MobileDossierRubric> rubrics;
-  const auto& fragments = expandedRubricFragments();
   for (std::size_t r = 0; r < rubricTable().size(); ++r) {
     const RubricRow& row = rubricTable()[r];
     std::vector<std::string> matching;
     for (std::size_t i = 0; i < candidates.size(); ++i)
-      for (const std::string& fragment : fragments[r])
-        if (lowered[i].find(fragment) != std::string::npos) {
-          matching.push_back(candidates[i]);
-          break;
-        }
+      if (mentions[i][r]) matching.push_back(candidates[i]);
     if (matching.empty()) matching = rubricFallback(row.key, f);
     std::vector<std::string> items = selectRubricItems(matching);
     if (!items.empty()) rubrics.push_back({row.key, row.label, std::move(items)});

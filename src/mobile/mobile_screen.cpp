@@ -160,8 +160,9 @@ void drawFileImport(Html& h, const View& v) {
 void drawPasteBoxes(Html& h) {
   h.open("div", {{"class", "guard-box"}});
   h.el("h3", "J’ai copié le contenu → Coller ici");
-  h.el("label", "Paquet JSON copié depuis l'application mobile", {{"for", "mobile-payload-text"}, {"class", "field"}});
+  h.el("label", "Paquet JSON copié depuis l'application mobile", {{"for", "mobile-payload-text"}});
   h.open("textarea", {{"id", "mobile-payload-text"},
+                      {"class", "field wide"},
                       {"rows", "6"},
                       {"placeholder", "Collez ici le paquet JSON copié depuis l'application mobile Ombrivel..."}});
   h.close("textarea");
@@ -178,9 +179,10 @@ void drawPasteBoxes(Html& h) {
 
   h.open("div", {{"class", "guard-box"}});
   h.el("h3", "Coller une dictée mobile");
-  h.el("label", "Texte dicté ou saisi sur le téléphone", {{"for", "mobile-dictation-text"}, {"class", "field"}});
+  h.el("label", "Texte dicté ou saisi sur le téléphone", {{"for", "mobile-dictation-text"}});
   h.open("textarea",
          {{"id", "mobile-dictation-text"},
+          {"class", "field wide"},
           {"rows", "5"},
           {"placeholder", "Exemple : j'ai dicté une note sur mon téléphone et je veux l'ajouter à mon dossier..."}});
   h.close("textarea");
@@ -213,7 +215,7 @@ void drawImportHistory(Html& h, const View& v) {
     const MobileImportRecord& r = history[i];
     h.open("li");
     h.el("strong", r.source + " · " + std::to_string(r.count) + " élément(s)");
-    h.el("span", frenchDateTime(r.importedAt), {{"class", "activity-time"}});
+    h.el("p", frenchDateTime(r.importedAt), {{"class", "activity-time"}});
     auto line = [&](const char* label, const std::vector<std::string>& items, size_t n) {
       if (items.empty()) return;
       h.open("p");

@@ -75,7 +75,8 @@ std::string tagIntent(const std::string& tag) {
   return out;
 }
 
-DossierDocument mobilePacketToDocument(const Json& json, const std::string& now, const MobileClassifier& classify) {
+DossierDocument mobilePacketToDocument(const Json& json, const std::string& now, const MobileClassifier& classify,
+                                       MobileImportDigest* digestOut) {
   MobilePacket packet = mobilePacketFromJson(json);
   const bool dictation = isDictationTransfer(packet);
   const std::string text = composeMobileText(packet);
@@ -146,6 +147,7 @@ DossierDocument mobilePacketToDocument(const Json& json, const std::string& now,
   d.ocrText = text;
   d.extractedChars = static_cast<std::int64_t>(utf16Length(text));
   d.needsReview = false;
+  if (digestOut) *digestOut = digest;
   return d;
 }
 

@@ -11,6 +11,7 @@
 #include "core/record_fields.h"
 #include "core/records.h"
 #include "analysis/classifier.h"
+#include "mobile/digest.h"
 
 namespace ombrivel {
 
@@ -26,6 +27,8 @@ std::string tagIntent(const std::string& tag);
 // Name, media type, size, type and organisation from the phone win when set (a
 // size must be a positive number); the classifier fills the rest. A metadata
 // urgency outside normal/attention/urgent is ignored. Blank tags give no intent.
-DossierDocument mobilePacketToDocument(const Json& packet, const std::string& now, const MobileClassifier& classify);
+// `digest`, when given, receives the packet's digest (the import history is built from it).
+DossierDocument mobilePacketToDocument(const Json& packet, const std::string& now, const MobileClassifier& classify,
+                                       MobileImportDigest* digest = nullptr);
 
 }  // namespace ombrivel

@@ -61,8 +61,8 @@ std::vector<DossierDocument> importMobilePacketsInto(Vault& vault, const std::ve
   std::vector<DossierDocument> documents;
   MobileImportRecord record;
   for (const Json& p : packets) {
-    documents.push_back(mobilePacketToDocument(p, now, classify));
-    MobileImportDigest digest = mobileImportDigest(mobilePacketFromJson(p));
+    MobileImportDigest digest;
+    documents.push_back(mobilePacketToDocument(p, now, classify, &digest));
     addUnique(record.received, digest.received);
     addUnique(record.missing, digest.missing);
     addUnique(record.alerts, digest.alerts);
