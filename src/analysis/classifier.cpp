@@ -5,6 +5,7 @@
 
 #include "analysis/guidance_rules.h"
 #include "core/text/fold.h"
+#include "core/text/phrase_groups.h"
 #include "core/text/text_util.h"
 
 namespace ombrivel {
@@ -42,9 +43,10 @@ const std::vector<std::vector<std::string>>& foldedRuleLabels() {
   return kLabels;
 }
 
-bool containsAny(const std::string& text, const std::vector<std::string>& phrases) {
-  return std::any_of(phrases.begin(), phrases.end(),
-                     [&](const std::string& p) { return text.find(p) != std::string::npos; });
+// Every rule's labels, searched in one pass over a text (rule i is group i).
+const PhraseGroups& ruleLabelPhrases() {
+  static const PhraseGroups kPhrases(foldedRuleLabels());
+  return kPhrases;
 }
 
 bool hasIntent(const std::vector<std::string>& intents, const char* code) {
@@ -67,9 +69,10 @@ Classification classifyDocument(const ClassifierInput& input) {
   double confidence = 0.28;
 
   const std::vector<ClassifierRule>& rules = classifierRules();
+  const std::vector<bool> mentioned = ruleLabelPhrases().find(matchText);
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const ClassifierRule& rule = rules[i];
-    if (!containsAny(matchText, foldedRuleLabels()[i])) continue;
+    if (!mentioned[i]) continue;
     if (!rule.organization.empty() && c.organization == kUnresolved) c.organization = rule.organization;
     if (!rule.type.empty()) c.type = rule.type;
     raiseUrgency(c.urgency, rule.urgency);

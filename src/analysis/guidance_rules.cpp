@@ -6,6 +6,7 @@
 
 #include "analysis/guidance_rules_table.h"
 #include "core/text/fold.h"
+#include "core/text/phrase_groups.h"
 
 namespace ombrivel {
 
@@ -53,6 +54,16 @@ const std::vector<FoldedRule>& foldedIndex() {
   return kIndex;
 }
 
+// Every rule's phrases, searched in one pass over a text (rule i is group i).
+const PhraseGroups& foldedPhrases() {
+  static const PhraseGroups kPhrases = [] {
+    std::vector<std::vector<std::string>> groups;
+    for (const FoldedRule& f : foldedIndex()) groups.push_back(f.phrases);
+    return PhraseGroups(groups);
+  }();
+  return kPhrases;
+}
+
 std::string joinWithBlanks(const std::vector<std::string>& parts) {
   std::string out;
   for (const std::string& p : parts) {
@@ -84,10 +95,11 @@ std::vector<GuidanceRuleMatch> matchGuidanceRules(const std::string& text) {
   std::vector<GuidanceRuleMatch> matches;
   const std::string folded = foldTextDashes(text);
   if (folded.empty()) return matches;
-  for (const FoldedRule& f : foldedIndex()) {
-    bool hit = std::any_of(f.phrases.begin(), f.phrases.end(),
-                           [&](const std::string& p) { return folded.find(p) != std::string::npos; });
-    if (!hit) continue;
+  const std::vector<FoldedRule>& rules = foldedIndex();
+  const std::vector<bool> hit = foldedPhrases().find(folded);
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    if (!hit[i]) continue;
+    const FoldedRule& f = rules[i];
     const GuidanceRule& r = *f.rule;
     matches.push_back({f.pack->packId, f.pack->title, r.id, r.label, r.urgency, r.intents, r.notes,
                        r.suggestedActions, r.guardrails, r.confidenceBoost, f.pack->scoreHints});

@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "core/records.h"
+#include "core/text/phrase_groups.h"
 #include "core/text/ocr_repair.h"
 #include "core/unicode.h"
 #include "mobile/digest_table.h"
@@ -72,56 +73,10 @@ const std::vector<std::vector<std::string>>& expandedRubricFragments() {
   return kExpanded;
 }
 
-// Every rubric's fragments bucketed by their first two bytes, so that one pass over
-// a text tells which rubrics it mentions. Searching a 130 KB recognised text for each
-// fragment in turn was most of the time of an import.
-struct FragmentIndex {
-  struct Entry {
-    std::string fragment;
-    std::size_t row;
-  };
-  std::vector<std::vector<Entry>> byFirstTwoBytes = std::vector<std::vector<Entry>>(65536);
-  std::vector<Entry> shortOnes;  // fewer than two bytes: searched whole
-};
-
-const FragmentIndex& fragmentIndex() {
-  static const FragmentIndex kIndex = [] {
-    FragmentIndex index;
-    const auto& all = expandedRubricFragments();
-    for (std::size_t row = 0; row < all.size(); ++row)
-      for (const std::string& f : all[row]) {
-        if (f.size() < 2) {
-          index.shortOnes.push_back({f, row});
-          continue;
-        }
-        const auto key = static_cast<std::size_t>(static_cast<unsigned char>(f[0]) << 8 | static_cast<unsigned char>(f[1]));
-        index.byFirstTwoBytes[key].push_back({f, row});
-      }
-    return index;
-  }();
-  return kIndex;
-}
-
-// Which rubric rows have a fragment in `text` (already lower-cased).
-std::vector<bool> rubricRowsMentioned(const std::string& text) {
-  const FragmentIndex& index = fragmentIndex();
-  const std::size_t rows = expandedRubricFragments().size();
-  std::vector<bool> hit(rows, false);
-  std::size_t found = 0;
-  auto mark = [&](std::size_t row) {
-    if (!hit[row]) hit[row] = true, ++found;
-  };
-  for (const auto& e : index.shortOnes)
-    if (text.find(e.fragment) != std::string::npos) mark(e.row);
-  for (std::size_t i = 0; i + 1 < text.size() && found < rows; ++i) {
-    const auto key = static_cast<std::size_t>(static_cast<unsigned char>(text[i]) << 8 |
-                                              static_cast<unsigned char>(text[i + 1]));
-    for (const auto& e : index.byFirstTwoBytes[key])
-      if (!hit[e.row] && e.fragment.size() <= text.size() - i &&
-          text.compare(i, e.fragment.size(), e.fragment) == 0)
-        mark(e.row);
-  }
-  return hit;
+// One pass over a (lower-cased) text tells which rubrics it mentions.
+const PhraseGroups& rubricPhrases() {
+  static const PhraseGroups kPhrases(expandedRubricFragments());
+  return kPhrases;
 }
 
 std::vector<std::string> candidateTexts(const MobilePacket& p) {
@@ -328,7 +283,7 @@ std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& p) {
   std::vector<std::string> candidates = candidateTexts(p);
   std::vector<std::vector<bool>> mentions;
   mentions.reserve(candidates.size());
-  for (const std::string& c : candidates) mentions.push_back(rubricRowsMentioned(lowerCase(c)));
+  for (const std::string& c : candidates) mentions.push_back(rubricPhrases().find(lowerCase(c)));
   const MobileFunctionalReality* f = functionalObject(p);
 
   std::vector<MobileDossierRubric> rubrics;
@@ -346,12 +301,15 @@ std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& p) {
 
 std::string rubricLine(const MobileDossierRubric& rubric) { return rubric.label + " : " + joinWith(rubric.items, " / "); }
 
-MobileImportDigest mobileImportDigest(const MobilePacket& p) {
-  const std::string t = mobileReadableText(p);
+namespace {
+
+// The digest from the packet's readable text and rubrics, which the composed text
+// needs too: a recognised text of a few hundred kilobytes is read once, not per use.
+MobileImportDigest digestOf(const MobilePacket& p, const std::string& t,
+                            const std::vector<MobileDossierRubric>& rubrics) {
   const auto findings = mobileCoherenceFindings(p);
   const auto functional = mobileFunctionalLines(p);
   const auto signals = mobileVoiceSignals(p);
-  const auto rubrics = mobileDossierRubrics(p);
   const std::size_t D = p.dictations.size() + (p.dictation ? 1 : 0);
   const std::size_t N = p.documents.size() + (p.document ? 1 : 0);
   const bool dictated = isDictationTransfer(p) || p.dictation || D > 0;
@@ -425,6 +383,12 @@ MobileImportDigest mobileImportDigest(const MobilePacket& p) {
   return d;
 }
 
+}  // namespace
+
+MobileImportDigest mobileImportDigest(const MobilePacket& p) {
+  return digestOf(p, mobileReadableText(p), mobileDossierRubrics(p));
+}
+
 std::string mobileImportSummaryText(const MobileImportDigest& d) {
   std::vector<std::string> lines{kSummaryHeading, ""};
   writeList(lines, kReceivedSection, d.received);
@@ -443,13 +407,16 @@ std::string mobileImportSummaryText(const MobileImportDigest& d) {
   return joinWith(lines, "\n");
 }
 
-std::string composeMobileText(const MobilePacket& p) {
+MobilePacketReading readMobilePacket(const MobilePacket& p) {
   const std::string t = mobileReadableText(p);
+  const auto rubrics = mobileDossierRubrics(p);
+  MobilePacketReading reading;
+  reading.digest = digestOf(p, t, rubrics);
   const bool dictationTransfer = isDictationTransfer(p);
   std::vector<std::string> blocks;
   if (!dictationTransfer && !t.empty()) blocks.push_back(std::string(kDocumentSourceHeading) + "\n\n" + t);
-  blocks.push_back(mobileImportSummaryText(mobileImportDigest(p)));
-  blocks.push_back(dictationFieldsSection(mobileDossierRubrics(p)));
+  blocks.push_back(mobileImportSummaryText(reading.digest));
+  blocks.push_back(dictationFieldsSection(rubrics));
   if (p.document && p.document->tags.isList && !p.document->tags.texts.empty())
     blocks.push_back(std::string(kDocumentTagsHeading) + "\n\n" + joinWith(p.document->tags.texts, ", "));
   if (dictationTransfer && !t.empty()) blocks.push_back(std::string(kDictationSourceHeading) + "\n\n" + t);
@@ -459,8 +426,11 @@ std::string composeMobileText(const MobilePacket& p) {
   std::vector<std::string> kept;
   for (std::string& b : blocks)
     if (!b.empty()) kept.push_back(std::move(b));
-  return joinWith(kept, "\n\n");
+  reading.composedText = joinWith(kept, "\n\n");
+  return reading;
 }
+
+std::string composeMobileText(const MobilePacket& p) { return readMobilePacket(p).composedText; }
 
 MobileReviewNotes mobileReviewNotes(const MobilePacket& p) {
   MobileReviewNotes n;

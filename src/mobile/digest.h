@@ -59,6 +59,13 @@ std::string mobileImportSummaryText(const MobileImportDigest& digest);
 // coherence blocks, the non-empty ones joined by an empty line. Never empty.
 std::string composeMobileText(const MobilePacket& packet);
 
+// Both at once, reading the packet's text a single time: what an import needs.
+struct MobilePacketReading {
+  MobileImportDigest digest;
+  std::string composedText;
+};
+MobilePacketReading readMobilePacket(const MobilePacket& packet);
+
 // What the packet import adds to the document's notes and suggested actions when
 // the packet carries functional-reality lines or coherence findings.
 struct MobileReviewNotes {

@@ -79,8 +79,9 @@ DossierDocument mobilePacketToDocument(const Json& json, const std::string& now,
                                        MobileImportDigest* digestOut) {
   MobilePacket packet = mobilePacketFromJson(json);
   const bool dictation = isDictationTransfer(packet);
-  const std::string text = composeMobileText(packet);
-  const MobileImportDigest digest = mobileImportDigest(packet);
+  MobilePacketReading reading = readMobilePacket(packet);
+  const std::string& text = reading.composedText;
+  const MobileImportDigest& digest = reading.digest;
   const MobileReviewNotes review = mobileReviewNotes(packet);
   const std::optional<MobileDocumentPart>& part = packet.document;
   const MobilePacketMetadata metadata = packet.metadata.value_or(MobilePacketMetadata{});

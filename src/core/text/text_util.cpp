@@ -7,13 +7,17 @@ namespace ombrivel {
 
 std::string trimJs(const std::string& input) {
   std::string s = sanitizeUtf8(input);
-  std::size_t first = std::string::npos, last = 0;
-  forEachCodePoint(s, [&](char32_t c, std::size_t begin, std::size_t end) {
-    if (isJsSpace(c)) return;
-    if (first == std::string::npos) first = begin;
-    last = end;
-  });
-  if (first == std::string::npos) return "";
+  // Only the two ends are decoded: a long text is mostly not white space.
+  std::size_t first = 0, n = s.size(), len = 1;
+  while (first < n && isJsSpace(decodeAt(s, first, len))) first += len;
+  if (first == n) return "";
+  std::size_t last = n;
+  while (last > first) {
+    std::size_t start = last - 1;
+    while (start > first && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    if (!isJsSpace(decodeAt(s, start, len))) break;
+    last = start;
+  }
   return s.substr(first, last - first);
 }
 
