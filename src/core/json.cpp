@@ -4,50 +4,30 @@ namespace ombrivel {
 
 namespace {
 
-// Walks the text without building anything and stops at the first level too deep.
-// The walk itself keeps its levels in a list, not on the call stack.
-class DepthCheck : public nlohmann::json_sax<Json> {
- public:
-  bool tooDeep = false;
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool start_object(std::size_t) override { return enter(); }
-  bool start_array(std::size_t) override { return enter(); }
-  bool end_object() override { return leave(); }
-  bool end_array() override { return leave(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
- private:
-  bool enter() {
-    if (++depth_ <= kMaxJsonDepth) return true;
-    tooDeep = true;
-    return false;
-  }
-  bool leave() {
-    --depth_;
-    return true;
-  }
-  int depth_ = 0;
-};
+// Thrown by the parse callback at the first level too deep: the parse stops there,
+// and the tree built so far (at most kMaxJsonDepth levels) is dropped as it unwinds.
+struct TooDeep {};
 
 }  // namespace
 
 Json parseUntrustedJson(std::string_view text, std::string* error) {
-  DepthCheck check;
-  if (!Json::sax_parse(text, &check)) {
-    if (error)
-      *error = check.tooDeep ? "Texte JSON trop imbriqué (plus de " + std::to_string(kMaxJsonDepth) + " niveaux)."
-                             : std::string("Texte JSON illisible.");
+  // One pass: the parser keeps its open levels in a list, and the callback sees how
+  // many are open before each new object or array.
+  auto limitDepth = [](int open, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        open >= kMaxJsonDepth)
+      throw TooDeep{};
+    return true;
+  };
+  Json value;
+  try {
+    value = Json::parse(text, limitDepth, false);
+  } catch (const TooDeep&) {
+    if (error) *error = "Texte JSON trop imbriqué (plus de " + std::to_string(kMaxJsonDepth) + " niveaux).";
     return Json(Json::value_t::discarded);
   }
-  return Json::parse(text, nullptr, false);
+  if (value.is_discarded() && error) *error = "Texte JSON illisible.";
+  return value;
 }
 
 std::string jsonText(const Json& object, const char* key, const std::string& fallback) {
