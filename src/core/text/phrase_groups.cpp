@@ -8,14 +8,16 @@ std::size_t bucketOf(unsigned char a, unsigned char b) { return static_cast<std:
 }  // namespace
 
 PhraseGroups::PhraseGroups(const std::vector<std::vector<std::string>>& groups)
-    : groups_(groups.size()), byFirstTwoBytes_(65536) {
+    : groups_(groups.size()), byFirstTwoBytes_(65536), used_(65536, false) {
   for (std::size_t g = 0; g < groups.size(); ++g)
     for (const std::string& p : groups[g]) {
       if (p.size() < 2) {
         short_.push_back({p, g});
         continue;
       }
-      byFirstTwoBytes_[bucketOf(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]))].push_back({p, g});
+      const std::size_t key = bucketOf(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]));
+      byFirstTwoBytes_[key].push_back({p, g});
+      used_[key] = true;
     }
 }
 
@@ -29,9 +31,9 @@ std::vector<bool> PhraseGroups::find(std::string_view text) const {
     if (text.find(e.phrase) != std::string_view::npos) mark(e.group);
   const std::size_t n = text.size();
   for (std::size_t i = 0; i + 1 < n && count < groups_; ++i) {
-    const auto& bucket =
-        byFirstTwoBytes_[bucketOf(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]))];
-    for (const Entry& e : bucket)
+    const std::size_t key = bucketOf(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]));
+    if (!used_[key]) continue;
+    for (const Entry& e : byFirstTwoBytes_[key])
       if (!found[e.group] && e.phrase.size() <= n - i && text.compare(i, e.phrase.size(), e.phrase) == 0)
         mark(e.group);
   }

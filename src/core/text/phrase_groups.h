@@ -30,6 +30,7 @@ class PhraseGroups {
   };
   std::size_t groups_;
   std::vector<std::vector<Entry>> byFirstTwoBytes_;  // 65 536 buckets
+  std::vector<bool> used_;                            // which buckets hold a phrase (8 KiB: stays in cache)
   std::vector<Entry> short_;                          // phrases of fewer than two bytes
 };
 

@@ -5,9 +5,10 @@
 
 namespace ombrivel {
 
-std::string trimJs(const std::string& input) {
-  std::string s = sanitizeUtf8(input);
-  // Only the two ends are decoded: a long text is mostly not white space.
+namespace {
+
+// `s` is valid UTF-8. Only its two ends are decoded: a long text is mostly not white space.
+std::string trimValid(const std::string& s) {
   std::size_t first = 0, n = s.size(), len = 1;
   while (first < n && isJsSpace(decodeAt(s, first, len))) first += len;
   if (first == n) return "";
@@ -19,6 +20,13 @@ std::string trimJs(const std::string& input) {
     last = start;
   }
   return s.substr(first, last - first);
+}
+
+}  // namespace
+
+std::string trimJs(const std::string& input) {
+  // Valid text, nearly always, is trimmed without a copy of the whole of it first.
+  return isValidUtf8(input) ? trimValid(input) : trimValid(sanitizeUtf8(input));
 }
 
 std::string collapseWhiteSpace(const std::string& input) {
