@@ -8,6 +8,7 @@
 #include "core/records.h"
 #include "mobile/desktop_summary.h"
 #include "mobile/digest.h"
+#include "mobile/example_packet.h"
 #include "mobile/mobile_readers.h"
 #include "mobile/packet.h"
 #include "mobile/packet_check.h"
@@ -64,6 +65,7 @@ void registerMobileEngines(EngineRegistry& r) {
   r.add("composeMobileText", [](const Json& a) { return Json(composeMobileText(packetArg(a))); });
   r.add("dictationDossierFields", [](const Json& a) { return toJson(dictationDossierFields(vaultDocumentsArg(a))); });
   r.add("dailyRealityLines", [](const Json& a) { return Json(dailyRealityLines(vaultDocumentsArg(a))); });
+  r.add("exampleMobilePacket", [](const Json& a) { return exampleMobilePacket(nowArg(a)); });
   r.add("newQrSession", [](const Json& a) {
     Json session = newQrSession(optionalText(a, "mode", "patient-pc"), optionalText(a, "pageHost"), pagePortArg(a),
                                 nowArg(a));
