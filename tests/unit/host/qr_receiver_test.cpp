@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -439,6 +441,41 @@ TEST_F(QrReceiverTest, ConnectionsPastTheCapWaitTheirTurn) {
   EXPECT_EQ(reply.status, 200);
   EXPECT_GE(took, Millis(250));  // held back until a silent peer was dropped
   EXPECT_LT(took, Millis(1500));
+}
+
+// The tool for trying without a phone, run as a person would, against 127.0.0.1.
+TEST_F(QrReceiverTest, TheSendToolPostsAsThePhoneDoes) {
+  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  testing::TempDir dir;
+  {
+    std::ofstream(dir.file("packet.json"), std::ios::binary) << kPacket;
+  }
+  struct Case {
+    std::string token;
+    int exitCode;
+    std::string printed;
+  } cases[] = {
+      {kToken + "x", 1, "403 {\"message\":\"Jeton QR refuse.\",\"ok\":false}\n"},
+      {kToken, 0, "200 {\"message\":\"Paquet Ombrivel recu. Validation utilisateur requise sur le logiciel PC.\",\"ok\":true}\n"},
+  };
+  const int port = start();
+  for (const Case& c : cases) {
+    const std::string command = "node " OMBRIVEL_SOURCE_DIR "/scripts/send_packet.mjs http://127.0.0.1:" +
+                                std::to_string(port) + "/ombrivel-local-transfer " + kSession + " " + c.token + " " +
+                                dir.file("packet.json");
+    FILE* out = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(out);
+    std::string printed;
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) printed.append(buf, n);
+    int status = ::pclose(out);
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    EXPECT_EQ(printed, c.printed);
+  }
+  std::optional<ReceivedQrPacket> packet = take();
+  ASSERT_TRUE(packet);
+  EXPECT_EQ(packet->payload, kPacket);
 }
 
 TEST(QrReceiver, ClampsLifetimeAndSizeLimit) {
