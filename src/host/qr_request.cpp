@@ -59,9 +59,9 @@ std::size_t QrHeadReader::feed(std::string_view bytes) {
     std::size_t lf = rest.find('\n');
     std::size_t take = lf == std::string_view::npos ? rest.size() : lf;
     // Refused as soon as the line is too long, without waiting for its end.
-    if (line_.size() + take > kQrMaxLineBytes) {
-      used += kQrMaxLineBytes - line_.size();
-      refuse("Ligne de requete locale trop longue : plus de " + std::to_string(kQrMaxLineBytes) + " octets.");
+    if (line_.size() + take > maxLineBytes_) {
+      used += maxLineBytes_ - line_.size();
+      refuse("Ligne de requete locale trop longue : plus de " + std::to_string(maxLineBytes_) + " octets.");
       break;
     }
     line_.append(rest.substr(0, take));
@@ -107,8 +107,8 @@ void QrHeadReader::takeLine() {
     state_ = State::complete;
     return;
   }
-  if (++headerLines_ > kQrMaxHeaderLines)
-    return refuse("Entetes locales trop nombreuses : plus de " + std::to_string(kQrMaxHeaderLines) + " lignes.");
+  if (++headerLines_ > maxHeaderLines_)
+    return refuse("Entetes locales trop nombreuses : plus de " + std::to_string(maxHeaderLines_) + " lignes.");
   std::size_t colon = line.find(':');
   if (colon == std::string::npos) return;  // not a header: ignored
   std::string_view view(line);

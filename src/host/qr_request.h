@@ -41,6 +41,9 @@ struct QrRequestHead {
 // Reads a request head from bytes as they arrive, in chunks of any size.
 class QrHeadReader {
  public:
+  explicit QrHeadReader(std::size_t maxLineBytes = kQrMaxLineBytes, int maxHeaderLines = kQrMaxHeaderLines)
+      : maxLineBytes_(maxLineBytes), maxHeaderLines_(maxHeaderLines) {}
+
   // Takes bytes up to the end of the head (the empty line) or up to the refusal, and
   // returns how many it used: what follows the head is the start of the body.
   std::size_t feed(std::string_view bytes);
@@ -60,6 +63,8 @@ class QrHeadReader {
   void takeLine();
   void refuse(std::string message);
 
+  std::size_t maxLineBytes_;
+  int maxHeaderLines_;
   State state_ = State::requestLine;
   std::string line_;
   int headerLines_ = 0;
