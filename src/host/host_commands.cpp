@@ -1,8 +1,11 @@
 #include "host/host_commands.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
+
+#include "host/qr_receiver.h"
 
 namespace ombrivel {
 namespace {
@@ -14,11 +17,37 @@ struct ArgSpec {
   ArgType type;
 };
 
+using CommandBody = std::function<HostReply(const Json& args)>;
+
 struct CommandSpec {
   const char* name;
   std::vector<ArgSpec> args;
-  const char* unavailable;  // the command's body is not part of this build yet
+  CommandBody run;          // runs once the bridge has checked the arguments
+  const char* unavailable;  // without a body: the command is not part of this build yet
 };
+
+// A whole number the bridge accepted, as an unsigned 64-bit value (a double at 2^64 saturates).
+std::uint64_t wholeNumber(const Json& v) {
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    return d >= 18446744073709551615.0 ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(d);
+  }
+  return v.get<std::uint64_t>();
+}
+
+HostReply startQrReceiver(const Json& args) {
+  QrStartResult r = startLocalQrReceiver(processQrReceiverStore(), args["sessionId"].get<std::string>(),
+                                         args["oneTimeToken"].get<std::string>(), wholeNumber(args["ttlSeconds"]),
+                                         wholeNumber(args["payloadSizeLimitMb"]));
+  if (!r.info) return {false, Json(), r.error};
+  return {true, toJson(*r.info), ""};
+}
+
+HostReply takeQrPacket(const Json& args) {
+  QrTakeResult r = takeLocalQrReceivedPayload(processQrReceiverStore(), args["sessionId"].get<std::string>());
+  if (!r.error.empty()) return {false, Json(), r.error};
+  return {true, r.packet ? toJson(*r.packet) : Json(nullptr), ""};
+}
 
 const std::vector<CommandSpec>& commands() {
   static const std::vector<CommandSpec> kCommands = {
@@ -27,14 +56,13 @@ const std::vector<CommandSpec>& commands() {
         {"oneTimeToken", ArgType::Text},
         {"ttlSeconds", ArgType::WholeNumber},
         {"payloadSizeLimitMb", ArgType::WholeNumber}},
-       "La reception locale QR n'est pas encore disponible dans cette version."},
-      {"take_local_qr_received_payload", {{"sessionId", ArgType::Text}},
-       "La reception locale QR n'est pas encore disponible dans cette version."},
-      {"fetch_update_manifest", {{"urls", ArgType::TextList}},
+       startQrReceiver, nullptr},
+      {"take_local_qr_received_payload", {{"sessionId", ArgType::Text}}, takeQrPacket, nullptr},
+      {"fetch_update_manifest", {{"urls", ArgType::TextList}}, nullptr,
        "La verification des mises a jour n'est pas encore disponible dans cette version."},
-      {"download_update_installer", {{"url", ArgType::Text}, {"fileName", ArgType::OptionalText}},
+      {"download_update_installer", {{"url", ArgType::Text}, {"fileName", ArgType::OptionalText}}, nullptr,
        "Le telechargement des mises a jour n'est pas encore disponible dans cette version."},
-      {"launch_update_installer", {{"path", ArgType::Text}},
+      {"launch_update_installer", {{"path", ArgType::Text}}, nullptr,
        "Le lancement des mises a jour n'est pas encore disponible dans cette version."},
   };
   return kCommands;
@@ -87,6 +115,7 @@ HostReply invokeHostCommand(const std::string& command, const Json& args) {
       std::string refusal = checkArg(args, arg);
       if (!refusal.empty()) return {false, Json(), refusal};
     }
+    if (spec.run) return spec.run(args);
     return {false, Json(), spec.unavailable};
   }
   return {false, Json(), "Commande inconnue : " + command + "."};

@@ -36,8 +36,9 @@ TEST(HostBridge, RefusesMalformedArgumentsBeforeRunning) {
 }
 
 TEST(HostBridge, AcceptsWellFormedArgumentsAndOptionalFileName) {
-  // Well-formed calls pass the bridge and reach the command (whose body says plainly
-  // that it is not available in this build).
+  // Well-formed calls pass the bridge and reach the command (the update commands say
+  // plainly that they are not available in this build; the receiver refuses the short
+  // token with its own sentence).
   HostReply r = invokeHostCommand("download_update_installer", Json{{"url", "https://exemple.test/a.exe"}});
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error.find("Commande refusee"), std::string::npos) << r.error;
