@@ -102,12 +102,29 @@ test('with a vault: pasted packets and dictation, an oversized file, the summary
     await page.getByText('Saisie mobile / dictée collée · 1 élément(s)').waitFor();
     await page.getByText('Ombrivel Mobile - document 1 · 6 élément(s)').waitFor();
 
-    // Pairing: the receiver is not there yet, so the QR code is shown for pairing only.
+    // Pairing: the host opens its receiver (the reception itself: qr_receiver.test.mjs).
     await page.getByRole('button', { name: 'Patient → mon PC' }).click();
     await settle(page);
     await page.locator('#local-qr-transfer-card svg').waitFor();
-    await page.getByText("QR d'appairage prêt · utilisez le fichier mobile si le réseau bloque").waitFor();
+    await page.getByText(/^Réception directe active : /).waitFor();
     await expectNoAxeViolations(page, assert, 'mobile screen with a pairing session');
+  } finally {
+    await server.stop();
+  }
+});
+
+test('a page without a host shows the pairing for pairing only, with its own address', async () => {
+  const server = await startServer({ extraArgs: ['--no-host'] });
+  try {
+    const page = await openPage(browser, server.url);
+    page.on('dialog', (d) => d.accept());
+    await createHomeVault(page);
+    await openMobile(page);
+    await page.getByRole('button', { name: 'Patient → logiciel pro' }).click();
+    await settle(page);
+    await page.getByText("QR d'appairage prêt · utilisez le fichier mobile si le réseau bloque").waitFor();
+    await page.getByText('Patient vers logiciel professionnel Ombrivel', { exact: true }).waitFor();
+    await page.getByRole('button', { name: 'Copier session QR' }).waitFor();
   } finally {
     await server.stop();
   }
