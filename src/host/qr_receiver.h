@@ -48,7 +48,9 @@ struct QrConnectionLimits {
   // The body must be in within this, plus bodyTimePerMiB for each MiB announced.
   std::chrono::milliseconds bodyTimeout{30000};
   std::chrono::milliseconds bodyTimePerMiB{1000};
-  int maxConnections = 16;  // served at once; more wait in the listen queue
+  // Served at once; more wait in the listen queue. Above the 50 one-byte-a-second peers
+  // a hostile neighbour might open, so the phone still finds a free one.
+  int maxConnections = 128;
 };
 
 struct QrReceiverParams {
