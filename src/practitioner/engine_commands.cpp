@@ -1,8 +1,9 @@
 // Engine functions of the practitioner assistant: the dashboard's list of dossiers to
-// handle and the live coherence check.
+// handle, the live coherence check and the forms catalogue.
 #include "analysis/assessment.h"
 #include "core/engine_registry.h"
 #include "practitioner/case_rows.h"
+#include "practitioner/cerfa.h"
 #include "practitioner/coherence.h"
 
 namespace ombrivel {
@@ -29,6 +30,9 @@ void registerPractitionerEngines(EngineRegistry& r) {
     std::string draft = requireText(a, "liveCoherenceDraft");
     return coherenceSummary(vault, draft, nowArg(a));
   });
+  r.add("searchCerfaForms", [](const Json& a) { return toJson(searchCerfaForms(requireText(a, "query"))); });
+  // An unknown id answers the first form, as the screen shows it, never null.
+  r.add("findCerfaForm", [](const Json& a) { return toJson(findCerfaForm(requireText(a, "id"))); });
 }
 
 }  // namespace ombrivel
