@@ -20,7 +20,7 @@ struct CerfaForm {
   std::string status;       // "à jour" or "à vérifier"
   std::string description;
   std::vector<std::string> tags;
-  std::optional<std::string> url;  // the official page; only where one was checked
+  std::optional<std::string> url;  // the official page; only the two national MDPH forms have one
   std::vector<std::string> difficultFields;
   std::string aiHelp;
 };
