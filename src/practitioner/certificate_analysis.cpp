@@ -305,7 +305,7 @@ std::vector<CdaphImpactRow> cdaphImpact(const CertificateAnalysis& a) {
 std::vector<std::string> underEvaluationRisks(const CertificateAnalysis& a) {
   std::vector<std::string> risks(a.alerts.begin(), a.alerts.begin() + std::min(a.alerts.size(), kAlertsAmongRisks));
   // Each risk goes in front of those before it, so the last one tested reads first.
-  auto inFront = [&](const char* risk) { risks.insert(risks.begin(), risk); };
+  auto inFront = [&](const char* risk) { risks.emplace(risks.begin(), risk); };
   if (!checkIsOk(a.checks, "Cases A / B / C du CERFA MDPH"))
     inFront("Cases A / B / C du CERFA MDPH à relire : le retentissement peut être sous-évalué si les limitations "
             "concrètes ne sont pas détaillées.");
@@ -318,7 +318,7 @@ std::vector<std::string> underEvaluationRisks(const CertificateAnalysis& a) {
     inFront("Retentissement fonctionnel partiel : marche, station debout, transferts ou chutes peuvent manquer de "
             "précision.");
   if (!signalMentions(a, "douleur"))
-    risks.push_back("Douleur non quantifiée : intensité, fréquence et retentissement à préciser si concerné.");
+    risks.emplace_back("Douleur non quantifiée : intensité, fréquence et retentissement à préciser si concerné.");
   std::vector<std::string> unique;
   for (std::string& r : risks)
     if (std::find(unique.begin(), unique.end(), r) == unique.end()) unique.push_back(std::move(r));
