@@ -211,6 +211,10 @@ TEST(AnalyseCertificate, AgeOfTheLatestMedicalDate) {
     const std::string oldAlert =
         "Le certificat le plus récent semble dater de plus de 6 mois : à actualiser si la situation a changé.";
     EXPECT_EQ(a.alerts.front() == oldAlert, c.old);
+    // A detected date that does not read is no date at all, not a fall back to the addition.
+    if (c.detected && c.detected->back() == 'x') {
+      EXPECT_EQ(a.latestDateLabel, "date non détectée");
+    }
   }
 }
 
