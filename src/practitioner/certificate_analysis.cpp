@@ -1,0 +1,393 @@
+#include "practitioner/certificate_analysis.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "core/text/fold.h"
+#include "core/text/js_regex.h"
+#include "core/text/phrase_groups.h"
+#include "practitioner/certificate_tables.h"
+
+namespace ombrivel {
+
+namespace {
+
+constexpr int kOldAfterDays = 183;
+constexpr std::size_t kMaxWorkItems = 16;
+constexpr std::size_t kMissingAlerts = 5;
+constexpr std::size_t kWarningAlerts = 3;
+constexpr std::size_t kAlertsAmongRisks = 5;
+constexpr std::size_t kMaxRisks = 7;
+
+void appendBlank(std::string& out, const std::string& part) {
+  if (!out.empty()) out += ' ';
+  out += part;
+}
+
+void appendBlank(std::string& out, const std::vector<std::string>& parts) {
+  for (const std::string& p : parts) appendBlank(out, p);
+}
+
+bool isMedical(const DossierDocument& d) {
+  std::string text;
+  for (const std::string* p : {&d.name, &d.type, &d.organization}) appendBlank(text, *p);
+  appendBlank(text, d.intents);
+  appendBlank(text, d.notes);
+  appendBlank(text, d.ocrText.value_or(""));
+  return mentionsAny(foldText(text), {"certificat", "medical", "medecin", "mdph"}, foldText);
+}
+
+// The medical documents lead so that they weigh first in what is read; every document
+// follows, the medical ones again among them.
+std::string buildCorpus(const std::vector<DossierDocument>& medical, const Vault& vault) {
+  std::string text;
+  for (const DossierDocument& d : medical) {
+    appendBlank(text, d.name);
+    appendBlank(text, d.type);
+    appendBlank(text, d.notes);
+    appendBlank(text, d.suggestedActions);
+    appendBlank(text, d.ocrText.value_or(""));
+  }
+  for (const DossierDocument& d : vault.documents) {
+    appendBlank(text, d.name);
+    appendBlank(text, d.type);
+    appendBlank(text, d.organization);
+    appendBlank(text, d.intents);
+    appendBlank(text, d.notes);
+    appendBlank(text, d.suggestedActions);
+    appendBlank(text, d.ocrText.value_or(""));
+  }
+  return foldText(text);
+}
+
+// Every pattern of every table is its own group, so one pass over the corpus answers
+// all of them and a pattern stored twice (with and without accents) counts twice.
+// Each table gets, per row, the number of its patterns found.
+// The tables are constant: their patterns are folded and bucketed once.
+const PhraseGroups& allPatterns() {
+  static const PhraseGroups kGroups = [] {
+    std::vector<std::vector<std::string>> groups;
+    auto add = [&](const auto& table) {
+      for (const auto& row : table)
+        for (const std::string& p : row.patterns) groups.push_back({foldText(p)});
+    };
+    add(certificateChecks());
+    add(certificateSections());
+    add(profileSignalRules());
+    add(certificateWorkItemRules());
+    return PhraseGroups(groups);
+  }();
+  return kGroups;
+}
+
+struct PatternHits {
+  std::vector<int> checks, sections, profile, workItems;
+
+  explicit PatternHits(const std::string& corpus) {
+    const std::vector<bool> found = allPatterns().find(corpus);
+    std::size_t next = 0;
+    auto count = [&](const auto& table, std::vector<int>& out) {
+      for (const auto& row : table) {
+        int n = 0;
+        for (std::size_t i = 0; i < row.patterns.size(); ++i) n += found[next++] ? 1 : 0;
+        out.push_back(n);
+      }
+    };
+    count(certificateChecks(), checks);
+    count(certificateSections(), sections);
+    count(profileSignalRules(), profile);
+    count(certificateWorkItemRules(), workItems);
+  }
+};
+
+CertificateCheckStatus statusOfHits(int hits) {
+  if (hits >= 2) return CertificateCheckStatus::ok;
+  return hits == 1 ? CertificateCheckStatus::warning : CertificateCheckStatus::missing;
+}
+
+struct LatestDate {
+  std::string iso;
+  TimePoint when;
+};
+
+std::optional<LatestDate> latestMedicalDate(const std::vector<DossierDocument>& medical) {
+  std::optional<LatestDate> latest;
+  for (const DossierDocument& d : medical) {
+    const std::string& text = d.detectedDate && !d.detectedDate->empty() ? *d.detectedDate : d.addedAt;
+    TimePoint t;
+    if (!parseIsoTime(text, t)) continue;
+    if (!latest || t > latest->when) latest = LatestDate{text, t};
+  }
+  return latest;
+}
+
+std::string frenchDate(const std::string& iso) {
+  std::string out;
+  return formatLocalTime(iso, "%d/%m/%Y", out) ? out : iso;
+}
+
+const CertificateCheck* checkNamed(const std::vector<CertificateCheck>& checks, const std::string& label) {
+  for (const CertificateCheck& c : checks)
+    if (c.label == label) return &c;
+  return nullptr;
+}
+
+bool checkIsOk(const std::vector<CertificateCheck>& checks, const std::string& label) {
+  const CertificateCheck* c = checkNamed(checks, label);
+  return c && c->status == CertificateCheckStatus::ok;
+}
+
+int sectionScore(const CertificateAnalysis& a, const char* title) {
+  for (const CertificateSection& s : a.cerfaSections)
+    if (s.title == title) return s.score;
+  return 0;
+}
+
+bool signalMentions(const CertificateAnalysis& a, const std::string& word) {
+  const std::string folded = foldText(word);
+  for (const std::string& s : a.profileSignals)
+    if (foldText(s).find(folded) != std::string::npos) return true;
+  return false;
+}
+
+const char* sectionStateWord(CertificateLevel status) {
+  switch (status) {
+    case CertificateLevel::ok: return "bien documenté";
+    case CertificateLevel::warning: return "à compléter";
+    default: return "faible";
+  }
+}
+
+std::string workingText(const CertificateAnalysis& a, const std::string& dateLabel) {
+  std::vector<std::string> lines{
+      "Résumé fonctionnel pour consultation / certificat médical MDPH",
+      "",
+      "Document préparatoire Ombrivel Pro - repère CERFA 15695*01, à vérifier selon la version officielle. Score "
+      "qualité indicatif : " +
+          std::to_string(a.score) + "/100.",
+      "Date du certificat ou de la pièce médicale la plus récente : " + dateLabel + ".",
+      "",
+      "Vigilances issues du retour médecin :"};
+  for (const std::string& p : doctorFeedbackPoints()) lines.push_back("- " + p);
+  lines.insert(lines.end(), {"", "Profil fonctionnel détecté à partir des pièces importées :"});
+  for (const std::string& s : a.profileSignals) lines.push_back("- " + s);
+  lines.insert(lines.end(), {"", "Rubriques CERFA assisté à relire :"});
+  for (const CertificateSection& s : a.cerfaSections)
+    lines.push_back("- " + s.title + " : " + std::to_string(s.score) + "/100 (" + sectionStateWord(s.status) + ")");
+  lines.insert(lines.end(), {"", "Lecture fonctionnelle réelle à documenter :"});
+  for (const std::string& l : functionalReadingLines()) lines.push_back("- " + l);
+  lines.insert(lines.end(), {"", "Éléments à vérifier / compléter avec le patient :"});
+  for (const std::string& w : a.workItems) lines.push_back("- " + w);
+  lines.insert(lines.end(),
+               {"", "Garde-fou : " + certificateDisclaimer(),
+                "Ombrivel n'écrit pas le certificat à la place du médecin, ne pose pas de diagnostic et ne promet "
+                "aucune AAH, PCH, CMI, invalidité ou décision favorable."});
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+CertificateAnalysis analyseCertificate(const Vault& vault, TimePoint now) {
+  CertificateAnalysis a;
+  for (const DossierDocument& d : vault.documents)
+    if (isMedical(d)) a.documents.push_back(d);
+
+  const std::string corpus = buildCorpus(a.documents, vault);
+  const PatternHits hits(corpus);
+
+  int ok = 0, warning = 0;
+  for (std::size_t i = 0; i < certificateChecks().size(); ++i) {
+    const CertificateCheckRow& row = certificateChecks()[i];
+    const CertificateCheckStatus status = statusOfHits(hits.checks[i]);
+    ok += status == CertificateCheckStatus::ok;
+    warning += status == CertificateCheckStatus::warning;
+    a.checks.push_back({row.label, row.detail, status});
+  }
+
+  const std::optional<LatestDate> latest = latestMedicalDate(a.documents);
+  if (latest) {
+    using namespace std::chrono;
+    const long long ageDays = floor<days>(now - latest->when).count();
+    a.isOld = ageDays > kOldAfterDays;
+  }
+  a.latestDateLabel = latest ? frenchDate(latest->iso) : "date non détectée";
+
+  int score = a.documents.empty() ? 18 - 8 : 36 + 8 * ok + 3 * warning;
+  if (a.isOld) score -= 12;
+  a.score = std::clamp(score, 12, 94);
+
+  if (a.documents.empty()) a.alerts.push_back("Aucun certificat médical clairement détecté dans le dossier importé.");
+  if (a.isOld)
+    a.alerts.push_back(
+        "Le certificat le plus récent semble dater de plus de 6 mois : à actualiser si la situation a changé.");
+  std::size_t missingAlerts = 0, warningAlerts = 0;
+  for (const CertificateCheck& c : a.checks)
+    if (c.status == CertificateCheckStatus::missing && missingAlerts++ < kMissingAlerts)
+      a.alerts.push_back(c.label + " non retrouvé ou trop vague : à préciser si ce point concerne la personne.");
+  for (const CertificateCheck& c : a.checks)
+    if (c.status == CertificateCheckStatus::warning && warningAlerts++ < kWarningAlerts)
+      a.alerts.push_back(c.label +
+                         " détecté mais peu détaillé : une quantification peut renforcer la compréhension du dossier.");
+
+  for (std::size_t i = 0; i < certificateSections().size(); ++i) {
+    const CertificateSectionRow& row = certificateSections()[i];
+    CertificateSection s;
+    s.title = row.title;
+    s.description = row.description;
+    s.score = std::clamp(28 + 13 * hits.sections[i], 22, 96);
+    s.status = s.score >= 72 ? CertificateLevel::ok : s.score >= 46 ? CertificateLevel::warning : CertificateLevel::danger;
+    for (const CertificateSectionItem& item : row.items)
+      s.items.push_back(item.check.empty() || checkIsOk(a.checks, item.check) ? item.whenOk : item.otherwise);
+    a.cerfaSections.push_back(std::move(s));
+  }
+
+  for (std::size_t i = 0; i < profileSignalRules().size(); ++i)
+    if (hits.profile[i] > 0) a.profileSignals.push_back(profileSignalRules()[i].label);
+  if (a.profileSignals.empty()) a.profileSignals.push_back("profil fonctionnel à compléter avec les pièces importées");
+
+  for (const CertificateCheck& c : a.checks)
+    if (c.status != CertificateCheckStatus::ok) a.workItems.push_back(c.label + " : " + c.detail);
+  static const JsRegex kPainOutOfTen(R"(douleur[^\d]{0,30}\d{1,2}\s*/\s*10)");
+  if (!kPainOutOfTen.test(corpus)) a.workItems.push_back("Douleur /10 à préciser");
+  for (std::size_t i = 0; i < certificateWorkItemRules().size(); ++i)
+    if (hits.workItems[i] == 0) a.workItems.push_back(certificateWorkItemRules()[i].text);
+  if (a.workItems.size() > kMaxWorkItems) a.workItems.resize(kMaxWorkItems);
+
+  a.suggestions = certificateSuggestions();
+  a.summaryExport = workingText(a, latest ? frenchDate(latest->iso) : "date à vérifier");
+  return a;
+}
+
+CertificateGrade gradeCertificate(int score) {
+  if (score >= 85) return {"Certificat très exploitable", "rubriques principales bien documentées", CertificateLevel::ok};
+  if (score >= 65)
+    return {"Certificat correct mais améliorable", "quelques éléments fonctionnels restent à préciser",
+            CertificateLevel::warning};
+  if (score >= 45)
+    return {"Certificat incomplet", "risque de sous-évaluation si les limites ne sont pas détaillées",
+            CertificateLevel::warning};
+  return {"Certificat fragile pour commission", "plusieurs rubriques clés semblent insuffisantes",
+          CertificateLevel::danger};
+}
+
+std::vector<CdaphImpactRow> cdaphImpact(const CertificateAnalysis& a) {
+  using L = CertificateLevel;
+  std::vector<CdaphImpactRow> rows;
+  if (sectionScore(a, "Retentissement fonctionnel") >= 65 || signalMentions(a, "marche"))
+    rows.push_back({"Mobilité", "impact à documenter fortement", L::warning});
+  else
+    rows.push_back({"Mobilité", "impact insuffisamment documenté", L::danger});
+  if (sectionScore(a, "Autonomie dans la vie quotidienne") >= 65)
+    rows.push_back({"Autonomie", "retentissement lisible", L::ok});
+  else
+    rows.push_back({"Autonomie", "retentissement quotidien à renforcer", L::warning});
+  if (sectionScore(a, "Aides techniques / humaines") >= 65)
+    rows.push_back({"Aide humaine", "besoin repéré", L::ok});
+  else
+    rows.push_back({"Aide humaine", "besoin insuffisamment documenté", L::danger});
+  if (signalMentions(a, "conduite"))
+    rows.push_back({"Adaptation véhicule", "cohérence à vérifier avec les pièces", L::warning});
+  else
+    rows.push_back({"Adaptation véhicule", "à documenter si concerné", L::neutral});
+  if (sectionScore(a, "Pronostic / évolution") >= 55 || signalMentions(a, "fatigabilité"))
+    rows.push_back({"Maintien emploi", "retentissement à relier au poste", L::warning});
+  else
+    rows.push_back({"Maintien emploi", "impact travail à préciser si concerné", L::neutral});
+  return rows;
+}
+
+std::vector<std::string> underEvaluationRisks(const CertificateAnalysis& a) {
+  std::vector<std::string> risks(a.alerts.begin(), a.alerts.begin() + std::min(a.alerts.size(), kAlertsAmongRisks));
+  // Each risk goes in front of those before it, so the last one tested reads first.
+  auto inFront = [&](const char* risk) { risks.emplace(risks.begin(), risk); };
+  if (!checkIsOk(a.checks, "Cases A / B / C du CERFA MDPH"))
+    inFront("Cases A / B / C du CERFA MDPH à relire : le retentissement peut être sous-évalué si les limitations "
+            "concrètes ne sont pas détaillées.");
+  if (!checkIsOk(a.checks, "Chronologie diagnostics / bilans"))
+    inFront("Chronologie médicale faible : diagnostics et bilans peuvent être difficiles à suivre si les dates ne "
+            "sont pas ordonnées.");
+  if (sectionScore(a, "Autonomie dans la vie quotidienne") < 45)
+    inFront("Autonomie quotidienne peu documentée : la PCH ou l'aide humaine peuvent être difficiles à comprendre.");
+  if (sectionScore(a, "Retentissement fonctionnel") < 65)
+    inFront("Retentissement fonctionnel partiel : marche, station debout, transferts ou chutes peuvent manquer de "
+            "précision.");
+  if (!signalMentions(a, "douleur"))
+    risks.emplace_back("Douleur non quantifiée : intensité, fréquence et retentissement à préciser si concerné.");
+  std::vector<std::string> unique;
+  for (std::string& r : risks)
+    if (std::find(unique.begin(), unique.end(), r) == unique.end()) unique.push_back(std::move(r));
+  if (unique.size() > kMaxRisks) unique.resize(kMaxRisks);
+  return unique;
+}
+
+const char* checkStatusWord(CertificateCheckStatus status) {
+  switch (status) {
+    case CertificateCheckStatus::ok: return "présent";
+    case CertificateCheckStatus::warning: return "à préciser";
+    case CertificateCheckStatus::missing: break;
+  }
+  return "absent";
+}
+
+const char* sectionStatusWord(CertificateLevel status) {
+  switch (status) {
+    case CertificateLevel::ok: return "complet";
+    case CertificateLevel::warning: return "partiel";
+    default: return "insuffisant";
+  }
+}
+
+const std::vector<std::string>& doctorFeedbackPoints() {
+  static const std::vector<std::string> kPoints = {
+      "Faciliter la chronologie des diagnostics et des bilans pour que le médecin retrouve rapidement l'évolution du "
+      "dossier.",
+      "Vérifier les cases A / B / C du CERFA MDPH : elles peuvent sous-évaluer le retentissement si les limitations "
+      "concrètes ne sont pas détaillées.",
+      "Ajouter un degré global de gravité : léger, modéré, sévère ou invalidant, toujours à confirmer par le médecin.",
+      "Décrire la fatigabilité et la fluctuation des troubles : bons jours, mauvais jours, récupération après effort.",
+      "Garder un format hybride : cases à cocher pour aller vite, puis texte libre pour expliquer le quotidien réel.",
+  };
+  return kPoints;
+}
+
+const std::vector<std::string>& functionalReadingLines() {
+  static const std::vector<std::string> kLines = {
+      "Marcher : distance, fatigue et douleur à préciser",
+      "Courses : seul, accompagné ou impossible",
+      "Toilette / habillage : autonome, aide partielle ou aide nécessaire",
+      "Ménage / port de charges : niveau de difficulté réel",
+      "Déplacement réel : à pied, voiture seul, voiture accompagné, transport en commun, taxi / VSL, fauteuil "
+      "roulant, sorties très rares",
+  };
+  return kLines;
+}
+
+const std::string& certificateDisclaimer() {
+  static const std::string kText =
+      "Ombrivel est une aide à la structuration et au pré-remplissage. Les informations générées peuvent comporter "
+      "des erreurs et doivent toujours être vérifiées, corrigées et validées par un professionnel de santé.";
+  return kText;
+}
+
+const std::vector<std::string>& certificateSuggestions() {
+  static const std::vector<std::string> kSuggestions = {
+      "Préparer une liste courte de limitations fonctionnelles à expliquer au médecin avant le rendez-vous.",
+      "Apporter les comptes rendus récents utiles : EMG, imagerie, bilans spécialisés, traitements, hospitalisations.",
+      "Demander une description factuelle : distance de marche, station debout, gestes impossibles, aide nécessaire.",
+      "Vérifier que le certificat reste cohérent avec le projet de vie et les autres pièces du dossier.",
+      "Présenter la chronologie des diagnostics et des bilans pour éviter que le lecteur doive reconstruire le "
+      "dossier.",
+      "Relire les cases A / B / C du CERFA MDPH : un coche trop faible peut sous-évaluer le retentissement si les "
+      "exemples concrets manquent.",
+      "Relire avant envoi : Ombrivel aide à préparer, mais seul le médecin rédige et valide le certificat.",
+  };
+  return kSuggestions;
+}
+
+}  // namespace ombrivel
