@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "example_packet.h"
+#include "example_packet_fixture.h"
 
 namespace ombrivel {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "analysis/classifier.h"
 #include "core/unicode.h"
-#include "example_packet.h"
+#include "example_packet_fixture.h"
 #include "mobile/digest.h"
 #include "mobile/packet.h"
 

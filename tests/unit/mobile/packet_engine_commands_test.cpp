@@ -2,7 +2,7 @@
 // and results that match the functions they wrap.
 #include <gtest/gtest.h>
 
-#include "example_packet.h"
+#include "example_packet_fixture.h"
 #include "support/engine_run.h"
 
 namespace ombrivel {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/classifier.h"
-#include "example_packet.h"
+#include "example_packet_fixture.h"
 
 namespace ombrivel {
 namespace {

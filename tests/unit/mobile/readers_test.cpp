@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/engine_registry.h"
-#include "example_packet.h"
+#include "example_packet_fixture.h"
 #include "mobile/digest.h"
 
 namespace ombrivel {
