@@ -11,29 +11,17 @@
 
 #include "core/json.h"
 #include "fuzz_check.h"
+#include "tree_depth.h"
 
 namespace {
 
 using ombrivel::Json;
 using ombrivel::kMaxJsonDepth;
 using ombrivel::fuzz::check;
+using ombrivel::fuzz::treeDepth;
 
 const std::string kNotJson = "Texte JSON illisible.";
 const std::string kTooDeep = "Texte JSON trop imbriqué (plus de " + std::to_string(kMaxJsonDepth) + " niveaux).";
-
-// Depth of a tree, walked with a list instead of the call stack.
-int treeDepth(const Json& root) {
-  int deepest = 0;
-  std::vector<std::pair<const Json*, int>> todo{{&root, 0}};
-  while (!todo.empty()) {
-    auto [value, depth] = todo.back();
-    todo.pop_back();
-    if (!value->is_structured()) continue;
-    deepest = std::max(deepest, depth + 1);
-    for (const Json& child : *value) todo.emplace_back(&child, depth + 1);
-  }
-  return deepest;
-}
 
 // The deepest level a parser reaches before it stops at the first error.
 class DepthBeforeError : public nlohmann::json_sax<Json> {

@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "fuzz_check.h"
+#include "tree_depth.h"
 #include "vault/backup.h"
 #include "vault/vault_crypto.h"
 
@@ -15,20 +16,7 @@ namespace {
 
 using ombrivel::Json;
 using ombrivel::fuzz::check;
-
-// Depth of a tree, walked with a list instead of the call stack.
-int treeDepth(const Json& root) {
-  int deepest = 0;
-  std::vector<std::pair<const Json*, int>> todo{{&root, 0}};
-  while (!todo.empty()) {
-    auto [value, depth] = todo.back();
-    todo.pop_back();
-    if (!value->is_structured()) continue;
-    deepest = std::max(deepest, depth + 1);
-    for (const Json& child : *value) todo.emplace_back(&child, depth + 1);
-  }
-  return deepest;
-}
+using ombrivel::fuzz::treeDepth;
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
