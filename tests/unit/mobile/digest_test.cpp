@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/zone_test.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -18,25 +20,7 @@ Json plainDocumentPacket() {
                         {"ocr_text", "Bonjour, voici le relevé de la semaine."}}}};
 }
 
-class ZoneTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    saved_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-  }
-  void TearDown() override {
-    if (saved_) setenv("TZ", saved_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-  static void useZone(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
+using ZoneTest = testing::ZoneTest;
 
 TEST(FunctionalLinesTest, SummaryLinesElseOneLinePerFilledMember) {
   struct Case {

@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "support/zone_test.h"
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -188,26 +190,7 @@ TEST(QrSessionTest, ReceivedKilobytesRoundedAtLeastOne) {
   for (const Case& c : cases) EXPECT_EQ(receivedKilobytes(c.bytes), c.kilobytes) << c.bytes;
 }
 
-// Pins the time zone for one test and puts the machine's back afterwards.
-class QrClockTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    saved_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-  }
-  void TearDown() override {
-    if (saved_) setenv("TZ", saved_->c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-  static void useZone(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
+using QrClockTest = testing::ZoneTest;
 
 TEST_F(QrClockTest, ExpiryInLocalHoursAndMinutes) {
   // POSIX zone texts, so the test needs no time zone database.
