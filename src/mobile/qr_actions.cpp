@@ -65,9 +65,16 @@ void collect(App& app, const std::string& sessionId) {
     app.render();
     return;
   }
-  s.qrBusy = true;
-  std::optional<Json> reply = app.ui().invokeHost("take_local_qr_received_payload", Json{{"sessionId", sessionId}});
-  s.qrBusy = false;
+  std::optional<Json> reply;
+  {
+    // Cleared however the call ends, so a failed turn never stops the next ones.
+    struct Busy {
+      bool& flag;
+      explicit Busy(bool& f) : flag(f) { flag = true; }
+      ~Busy() { flag = false; }
+    } busy(s.qrBusy);
+    reply = app.ui().invokeHost("take_local_qr_received_payload", Json{{"sessionId", sessionId}});
+  }
   if (!reply) {  // no host any more
     stopPolling(s);
     return;
