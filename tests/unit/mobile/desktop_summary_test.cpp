@@ -135,11 +135,7 @@ TEST(DesktopSummaryEngineCommand, RefusedArguments) {
       {R"({"vault":{},"role":"home"})", "argument manquant : liveCoherenceDraft"},
       {R"({"vault":{},"role":"home","liveCoherenceDraft":"","now":"demain"})", "argument date ISO attendu : now"},
   };
-  for (const auto& c : cases) {
-    testing::EngineRun run = testing::runEngine("buildDesktopSummary", c.input);
-    EXPECT_EQ(run.code, 2) << c.input;
-    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.input << ": " << run.err;
-  }
+  for (const auto& c : cases) testing::expectRefused("buildDesktopSummary", c.input, c.error);
 }
 
 }  // namespace

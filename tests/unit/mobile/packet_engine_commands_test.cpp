@@ -32,11 +32,7 @@ TEST(PacketEngineCommandsTest, RefusedArguments) {
       {"checkMobilePackets", R"({"packets":)" + std::string(10000, '[') + std::string(10000, ']') + "}",
        "Texte JSON trop imbriqué (plus de 64 niveaux)."},
   };
-  for (const Case& c : cases) {
-    testing::EngineRun run = runEngine(c.name, c.input);
-    EXPECT_EQ(run.code, 2) << c.name << " " << c.input.substr(0, 60);
-    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.name << ": " << run.err;
-  }
+  for (const auto& c : cases) testing::expectRefused(c.name, c.input, c.error);
 }
 
 TEST(PacketEngineCommandsTest, Results) {

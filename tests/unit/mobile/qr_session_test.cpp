@@ -415,11 +415,7 @@ TEST(QrEngineCommandTest, RefusedArguments) {
       {R"({"pagePort":65536})", "argument port attendu (0 à 65535) : pagePort"},
       {R"({"now":"hier"})", "argument date ISO attendu : now"},
   };
-  for (const Case& c : cases) {
-    testing::EngineRun run = testing::runEngine("newQrSession", c.input);
-    EXPECT_EQ(run.code, 2) << c.input;
-    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.input << ": " << run.err;
-  }
+  for (const auto& c : cases) testing::expectRefused("newQrSession", c.input, c.error);
 }
 
 }  // namespace

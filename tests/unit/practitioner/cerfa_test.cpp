@@ -192,11 +192,7 @@ TEST(CerfaEngineCommands, RefusedArguments) {
       {"findCerfaForm", R"({"id":null})", "argument manquant : id"},
       {"findCerfaForm", R"({"id":7})", "argument texte attendu : id"},
   };
-  for (const auto& c : cases) {
-    testing::EngineRun run = testing::runEngine(c.name, c.input);
-    EXPECT_EQ(run.code, 2) << c.name << " " << c.input;
-    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.name << ": " << run.err;
-  }
+  for (const auto& c : cases) testing::expectRefused(c.name, c.input, c.error);
 }
 
 }  // namespace

@@ -590,11 +590,7 @@ TEST(CertificateEngineCommands, RefusedArguments) {
       {"cdaphImpact", R"({})", "argument manquant : analysis"},
       {"underEvaluationRisks", R"({"analysis":[]})", "argument objet attendu : analysis"},
   };
-  for (const auto& c : cases) {
-    testing::EngineRun run = testing::runEngine(c.name, c.input);
-    EXPECT_EQ(run.code, 2) << c.name << " " << c.input;
-    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.name << ": " << run.err;
-  }
+  for (const auto& c : cases) testing::expectRefused(c.name, c.input, c.error);
 }
 
 }  // namespace

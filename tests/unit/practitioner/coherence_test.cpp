@@ -350,11 +350,7 @@ TEST(CoherenceEngineCommands, RefusedArguments) {
       {"coherenceSummary", R"({"vault":{}})", "argument manquant : liveCoherenceDraft"},
       {"coherenceSummary", R"({"vault":{},"liveCoherenceDraft":"","now":"hier"})", "argument date ISO attendu : now"},
   };
-  for (const auto& c : cases) {
-    testing::EngineRun run = testing::runEngine(c.name, c.input);
-    EXPECT_EQ(run.code, 2) << c.name << " " << c.input;
-    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.name << ": " << run.err;
-  }
+  for (const auto& c : cases) testing::expectRefused(c.name, c.input, c.error);
 }
 
 }  // namespace
