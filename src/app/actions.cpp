@@ -13,6 +13,7 @@ ActionTable allActions() {
   registerRightsActions(t);
   registerDemoActions(t);
   registerMobileActions(t);
+  registerCertificateActions(t);
   return t;
 }
 

@@ -12,6 +12,7 @@ void registerImportActions(ActionTable& table);
 void registerRightsActions(ActionTable& table);
 void registerDemoActions(ActionTable& table);
 void registerMobileActions(ActionTable& table);
+void registerCertificateActions(ActionTable& table);
 
 // Sets the role everywhere it lives (setting, open vault, splash); neither saves nor
 // redraws.

@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <iostream>
+#include <utility>
 
 #include "app/sections.h"
 #include "app/settings_keys.h"
@@ -116,6 +117,16 @@ Json App::takeEffects() {
 
 void App::addEffect(Json effect) { effects_.push_back(std::move(effect)); }
 
+bool App::takeDrawn() { return std::exchange(drawn_, false); }
+
+void App::replaceElement(const std::string& id, const std::string& markup) {
+  addEffect(Json{{"type", "replace"}, {"target", id}, {"html", markup}});
+}
+
+void App::setElementText(const std::string& id, const std::string& text) {
+  addEffect(Json{{"type", "text"}, {"target", id}, {"text", text}});
+}
+
 void App::logNavigation(const std::string& label, const Json& details) {
   Json entry = Json::object();
   entry["at"] = nowIso();
@@ -194,6 +205,9 @@ void App::render() {
   logNavigation("render:resolved", Json{{"source", "render"}, {"renderedSection", resolved}});
   View view{state_, hasStoredVault(), !state_.vault && readSetting(keys::kReplacedVault).has_value()};
   html_ = drawPage(view);
+  drawn_ = true;
+  // What a drawing read of the documents is only trusted until the next drawing.
+  state_.coherenceSources.reset();
   addEffect(Json{{"type", "classes"},
                  {"highContrast", state_.highContrast},
                  {"cognitive", state_.cognitiveMode},

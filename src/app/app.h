@@ -31,12 +31,19 @@ class App {
 
   // The latest drawing of the application root.
   const std::string& html() const { return html_; }
+  // True once after each drawing: an event that drew nothing sends the page no markup,
+  // so what the person is typing is left alone.
+  bool takeDrawn();
   // Page effects queued since the last call (downloads, timers, clipboard, chime...).
   Json takeEffects();
   void addEffect(Json effect);
 
   // --- frame operations ---
   void render();
+  // Redraws one element of the page (its whole markup, id included) without drawing
+  // the rest; and the same for a text-only element.
+  void replaceElement(const std::string& id, const std::string& markup);
+  void setElementText(const std::string& id, const std::string& text);
   void switchSection(const std::string& section);
   void logNavigation(const std::string& label, const Json& details = Json::object());
 
@@ -67,6 +74,7 @@ class App {
   std::string html_;
   Json effects_ = Json::array();
   bool navDirty_ = false;
+  bool drawn_ = false;
   ActionTable actions_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The interface's single in-memory state: every screen is drawn from it alone.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "core/records.h"
 
 namespace ombrivel {
+
+struct CoherenceSources;
 
 struct AppState {
   Role role = Role::home;
@@ -48,6 +51,9 @@ struct AppState {
   std::uint64_t qrPollTimer = 0;
   bool qrBusy = false;
   bool roleStored = false;  // false on first launch: the role choice is shown
+  // The documents' side of the live coherence check, read on the first keystroke after
+  // a drawing and reused until the next one (every change of the vault draws).
+  std::shared_ptr<const CoherenceSources> coherenceSources;
 
   // Changes each time another vault (or none) takes the open one's place, so work
   // that outlives an event (an import batch) can tell it still has the same vault.

@@ -9,6 +9,7 @@
 #include "core/version.h"
 #include "knowledge/pack_library_screen.h"
 #include "mobile/mobile_screen.h"
+#include "practitioner/certificate_screens.h"
 #include "rights/decision_screen.h"
 
 namespace ombrivel {
@@ -22,7 +23,6 @@ struct Pending {
 // Sections whose screens come with later work. Each says what it will do.
 const std::map<Section, Pending>& pendingScreens() {
   static const std::map<Section, Pending> kPending = {
-      {Section::certificate, {"CERFA & Formulaires", "La bibliothèque de formulaires et l'assistant certificat arrivent bientôt."}},
       {Section::exports, {"Export PDF", "Les exports et rapports imprimables arrivent bientôt."}},
       {Section::diagnostic, {"Diagnostic local", "Le rapport technique sans données sensibles arrive bientôt."}},
       {Section::updates, {"Mises à jour", "La vérification des mises à jour signées arrive bientôt."}},
@@ -46,6 +46,7 @@ Html drawSection(const View& v, const std::string& requested) {
     case Section::rights: return drawRightsScreen(v);
     case Section::demo: return drawDemoScreen(v);
     case Section::mobile: return drawMobileScreen(v);
+    case Section::certificate: return drawCertificateScreen(v);
     case Section::privacy: return drawPrivacyScreen(v);
     case Section::limits: return drawLimitsScreen(v);
     case Section::guide: return drawGuideScreen(v);

@@ -191,6 +191,15 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (uri && g_str_has_prefix(uri, "ombrivel://")) return FALSE;
   if (uri && (g_str_has_prefix(uri, "blob:") || g_str_has_prefix(uri, "about:"))) return FALSE;
+  // An official page the person clicked goes to their browser; nothing is run through
+  // a shell, and only secure web addresses are handed over.
+  if (uri && g_str_has_prefix(uri, "https://") && webkit_navigation_action_is_user_gesture(action)) {
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+      g_printerr("ombrivel: navigateur introuvable pour ouvrir le lien (%s)\n", error ? error->message : "?");
+      g_clear_error(&error);
+    }
+  }
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }

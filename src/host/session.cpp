@@ -62,7 +62,7 @@ Json Session::waitStep(std::unique_lock<std::mutex>& lock, std::uint64_t id) {
 
 Json Session::stepLocked(bool done) {
   Json step = Json::object();
-  step["html"] = app_->html();
+  if (app_->takeDrawn()) step["html"] = app_->html();
   Json log = Json::array();
   for (const auto& line : app_->state().navDebug) log.push_back(line);
   step["navLog"] = log;

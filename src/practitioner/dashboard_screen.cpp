@@ -179,8 +179,8 @@ Html drawPriorityAction() {
        "professionnelle sans jamais promettre de résultat.");
   h.open("div", {{"class", "actions"}});
   button(h, "Analyser un dossier", "dossier", "btn btn-primary");
-  // The certificate assistant has no anchor of its own yet: the button opens its section.
-  button(h, "Préparer un certificat médical", "certificate");
+  h.el("button", "Préparer un certificat médical",
+       {{"type", "button"}, {"class", "btn"}, {"data-action", "openCertificateAssistant"}});
   h.close("div");
   h.close("section");
   return h;
@@ -229,7 +229,8 @@ Html drawRightsPreEvaluationPanel(const Vault& vault, const DossierScore& score)
        "Mobile Pro reste un compagnon terrain : consultation rapide, numérisation, notes vocales et synchronisation "
        "avec le logiciel, sans mode CERFA lourd.");
   h.open("div", {{"class", "actions"}});
-  button(h, "Choisir le CERFA adapté", "certificate", "btn btn-primary");
+  h.el("button", "Choisir le CERFA adapté",
+       {{"type", "button"}, {"class", "btn btn-primary"}, {"data-action", "openCertificateAssistant"}});
   button(h, "Préparer une synthèse imprimable", "export");
   h.close("div");
   h.close("div");

@@ -179,6 +179,17 @@
         if (target) target.scrollIntoView({ behavior: 'smooth', block: effect.block || 'start' });
         break;
       }
+      // One element redrawn alone (the live check's result while the person types).
+      case 'replace': {
+        const target = document.getElementById(effect.target);
+        if (target) window.morphdom(target, effect.html);
+        break;
+      }
+      case 'text': {
+        const target = document.getElementById(effect.target);
+        if (target) target.textContent = effect.text;
+        break;
+      }
       case 'focus': {
         const target = document.getElementById(effect.target);
         if (target) target.focus();

@@ -1,0 +1,28 @@
+#pragma once
+// The section "CERFA & Formulaires": the forms library, and below its active form the
+// medical certificate assistant with its live coherence panel. Screen code: reads the
+// state, returns markup, changes nothing.
+#include <string>
+
+#include "app/html.h"
+#include "app/view.h"
+#include "practitioner/coherence.h"
+
+namespace ombrivel {
+
+// The element the assistant's buttons scroll to, and the active form panel's.
+inline constexpr const char* kCertificateAssistantAnchor = "certificate-assistant-anchor";
+inline constexpr const char* kSelectedFormPanel = "selected-cerfa-preparation";
+
+// The whole section: library, active form, assistant (on the open dossier, or on an
+// empty one when the vault is locked), then the families that match the search.
+Html drawCertificateScreen(const View& v);
+
+// The twelve blocks of the certificate assistant for `vault`.
+Html drawCertificateAssistant(const View& v, const Vault& vault);
+
+// The live check's result area (element `live-coherence-result`), drawn alone while
+// the person types.
+Html drawLiveCoherenceResult(const CoherenceVerdict& verdict);
+
+}  // namespace ombrivel
