@@ -10,6 +10,7 @@
 #include "knowledge/pack_library_screen.h"
 #include "mobile/mobile_screen.h"
 #include "practitioner/certificate_screens.h"
+#include "reports/report_screens.h"
 #include "rights/decision_screen.h"
 
 namespace ombrivel {
@@ -24,7 +25,6 @@ struct Pending {
 const std::map<Section, Pending>& pendingScreens() {
   static const std::map<Section, Pending> kPending = {
       {Section::exports, {"Export PDF", "Les exports et rapports imprimables arrivent bientôt."}},
-      {Section::diagnostic, {"Diagnostic local", "Le rapport technique sans données sensibles arrive bientôt."}},
       {Section::updates, {"Mises à jour", "La vérification des mises à jour signées arrive bientôt."}},
   };
   return kPending;
@@ -47,6 +47,7 @@ Html drawSection(const View& v, const std::string& requested) {
     case Section::demo: return drawDemoScreen(v);
     case Section::mobile: return drawMobileScreen(v);
     case Section::certificate: return drawCertificateScreen(v);
+    case Section::diagnostic: return drawDiagnosticScreen(v);
     case Section::privacy: return drawPrivacyScreen(v);
     case Section::limits: return drawLimitsScreen(v);
     case Section::guide: return drawGuideScreen(v);

@@ -34,6 +34,7 @@ struct Shell {
   Session* session = nullptr;
   bool hostAvailable = true;
   bool exitAfterFirstDraw = false;
+  std::string printToFile;  // desktop tests only (with automation)
   std::chrono::steady_clock::time_point started;
 };
 
@@ -127,6 +128,27 @@ gboolean deliverReply(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// "Imprimer / enregistrer en PDF": WebKitGTK's print operation over the page as it
+// stands, with the system print dialog, from which the person prints or saves a PDF.
+// Under test automation with a file named, the PDF is written there without a dialog.
+void printPage() {
+  WebKitPrintOperation* operation = webkit_print_operation_new(gShell.view);
+  if (gShell.printToFile.empty()) {
+    webkit_print_operation_run_dialog(operation, GTK_WINDOW(gShell.window));
+  } else {
+    GtkPrintSettings* settings = gtk_print_settings_new();
+    gtk_print_settings_set_printer(settings, "Print to File");
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    gchar* uri = g_filename_to_uri(gShell.printToFile.c_str(), nullptr, nullptr);
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    g_free(uri);
+    webkit_print_operation_set_print_settings(operation, settings);
+    g_object_unref(settings);
+    webkit_print_operation_print(operation);
+  }
+  g_object_unref(operation);
+}
+
 gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
   char* raw = jsc_value_to_string(value);
   std::string text = raw ? raw : "";
@@ -141,6 +163,13 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
     return TRUE;
   }
   const std::string type = jsonText(message, "type");
+  if (type == "print") {
+    printPage();
+    JSCValue* nothing = jsc_value_new_null(jsc_value_get_context(value));
+    webkit_script_message_reply_return_value(reply, nothing);
+    g_object_unref(nothing);
+    return TRUE;
+  }
   if (type == "drawn") {
     if (gShell.exitAfterFirstDraw) {
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
@@ -296,6 +325,7 @@ void onActivate(GtkApplication*, gpointer data) {
   gShell.session = desktop.session.get();
   gShell.hostAvailable = !desktop.options.noHost;
   gShell.exitAfterFirstDraw = desktop.options.exitAfterFirstDraw;
+  gShell.printToFile = desktop.options.automation ? desktop.options.printToFile : "";
   createWindow(desktop.options);
 }
 

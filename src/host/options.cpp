@@ -56,6 +56,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.exitAfterFirstDraw = true;
     } else if (a == "--automation") {
       out.automation = true;
+    } else if (a == "--print-to-file") {
+      if (!value(out.printToFile)) return false;
     } else if (a == "--open") {
       out.open = true;
     } else if (a == "--no-host") {

@@ -19,6 +19,9 @@ struct Options {
   // The window accepts a WebDriver session (WebKitWebDriver starts the program with
   // this flag): only for the desktop tests, never on by default.
   bool automation = false;
+  // Tests of printing: with --automation only, a print request writes this PDF file
+  // instead of opening the print dialog.
+  std::string printToFile;
 };
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);

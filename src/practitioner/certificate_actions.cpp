@@ -5,15 +5,14 @@
 
 #include "app/actions.h"
 #include "core/clock.h"
-#include "core/slug.h"
 #include "core/text/text_util.h"
-#include "demo/demo_scenarios.h"
 #include "exports/downloads.h"
 #include "practitioner/cerfa.h"
 #include "practitioner/certificate_analysis.h"
 #include "practitioner/certificate_screens.h"
 #include "practitioner/coherence.h"
 #include "practitioner/coherence_contract.h"
+#include "reports/certificate_template.h"
 
 namespace ombrivel {
 
@@ -93,7 +92,7 @@ void copyCertificateTemplate(App& app, const Json& args) {
   auto text = takeWorkingText(app, args, "Ouvrez un coffre ou chargez une démonstration avant de copier la trame certificat.");
   if (!text) return;
   if (!app.ui().writeClipboard(*text)) {
-    app.reportError("Copie impossible : le presse-papiers n'est pas disponible.");
+    app.reportError("Copie impossible : le presse-papiers n'est pas disponible. Rien n'a été copié.");
     return;
   }
   app.state().lastAction = "Trame certificat médical éditée copiée";
@@ -106,20 +105,9 @@ void exportCertificateTemplate(App& app, const Json& args) {
   auto text = takeWorkingText(app, args, "Ouvrez un coffre ou chargez une démonstration avant d'exporter la trame certificat.");
   if (!text) return;
   AppState& s = app.state();
-  const std::string slug = s.demoMode ? slugify(findDemoScenario(s.demoScenario).title) : "certificat-medical";
-  offerDownload(app, downloadText("ombrivel-trame-editable-certificat-" + slug + "-" + fileTimeStamp(now()) + ".txt", *text));
+  offerDownload(app, downloadText(certificateTemplateFileName(s.demoMode ? s.demoScenario : "", now()), *text));
   s.lastAction = "Trame certificat médical éditée exportée";
   app.render();
-}
-
-void showCertificatePrintPreview(App& app, const Json& args) {
-  auto text = takeWorkingText(app, args, "Ouvrez un coffre ou chargez une démonstration avant de préparer le PDF certificat.");
-  if (!text) return;
-  // The printable summary is not built yet; the working text is kept and can be copied
-  // or exported meanwhile.
-  app.ui().alert(
-      "L'aperçu imprimable du résumé certificat n'est pas encore disponible dans cette version. Utilisez « Copier la "
-      "trame » ou « Exporter texte » en attendant.");
 }
 
 }  // namespace
@@ -136,7 +124,6 @@ void registerCertificateActions(ActionTable& t) {
   t["resetCertificateDraft"] = resetCertificateDraft;
   t["copyCertificateTemplate"] = copyCertificateTemplate;
   t["exportCertificateTemplate"] = exportCertificateTemplate;
-  t["showCertificatePrintPreview"] = showCertificatePrintPreview;
 }
 
 }  // namespace ombrivel

@@ -27,7 +27,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 export class DesktopWindow {
   // `env`: the environment of the driver, which the program inherits.
-  static async launch({ dataDir, env = process.env } = {}) {
+  // `args`: more program arguments (test-only options such as --print-to-file).
+  static async launch({ dataDir, env = process.env, args = [] } = {}) {
     const port = await freePort();
     // Its own process group, so that closing ends the driver and the program it started
     // even when the session could not be closed politely.
@@ -46,7 +47,7 @@ export class DesktopWindow {
     const session = await w.call('POST', '/session', {
       // Dialogs stay open until answerDialog sees them (the default would dismiss them).
       capabilities: { alwaysMatch: { unhandledPromptBehavior: 'ignore', 'webkitgtk:browserOptions': {
-        binary, args: ['--automation', '--data-dir', w.dataDir] } } },
+        binary, args: ['--automation', '--data-dir', w.dataDir, ...args] } } },
     });
     w.session = `/session/${session.sessionId}`;
     await w.waitFor(() => w.script('return !!document.querySelector(".shell") && !!window.ombrivelIdle'));

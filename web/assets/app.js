@@ -38,6 +38,8 @@
   }
   // True when no event is queued or running (used by the end-to-end tests).
   window.ombrivelIdle = () => pending === 0;
+  // Resolves once every event posted so far has been applied (used by the benchmarks).
+  window.ombrivelSettled = () => chain;
 
   async function run(message) {
     const timer = setTimeout(() => { busy.textContent = 'Traitement en cours…'; root.setAttribute('aria-busy', 'true'); }, 300);
@@ -171,7 +173,11 @@
       case 'clipboard':
         if (navigator.clipboard) navigator.clipboard.writeText(effect.text).catch(() => {});
         break;
-      case 'print': window.print(); break;
+      // The desktop window prints through its own print operation (dialog and PDF).
+      case 'print':
+        if (desktop) desktop.postMessage(JSON.stringify({ type: 'print' })).catch(() => {});
+        else window.print();
+        break;
       case 'chime': chime(); break;
       case 'animateNumbers': animateNumbers(); break;
       case 'scroll': {
