@@ -117,6 +117,8 @@ Json App::takeEffects() {
 
 void App::addEffect(Json effect) { effects_.push_back(std::move(effect)); }
 
+void App::focusSection() { addEffect(Json{{"type", "focusSection"}}); }
+
 bool App::takeDrawn() { return std::exchange(drawn_, false); }
 
 void App::replaceElement(const std::string& id, const std::string& markup) {
@@ -190,6 +192,7 @@ void App::switchSection(const std::string& requested) {
   logNavigation("switchSection:after-state", after);
   render();
   logNavigation("switchSection:after-render", after);
+  focusSection();
 }
 
 void App::render() {

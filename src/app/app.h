@@ -44,6 +44,9 @@ class App {
   // the rest; and the same for a text-only element.
   void replaceElement(const std::string& id, const std::string& markup);
   void setElementText(const std::string& id, const std::string& text);
+  // After the drawing, brings the shown section's first heading into view and gives
+  // it focus, so every way of reaching a screen lands the person on it.
+  void focusSection();
   void switchSection(const std::string& section);
   void logNavigation(const std::string& label, const Json& details = Json::object());
 

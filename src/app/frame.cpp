@@ -131,12 +131,22 @@ Html drawQuickActions() {
   return h;
 }
 
+// What the person asked for, apart from the blocks above it: focus goes to its first
+// heading after each change of section.
+Html sectionMain(const Html& inner) {
+  Html h;
+  h.open("div", {{"id", "section-main"}, {"class", "section-main"}});
+  h.raw(inner);
+  h.close("div");
+  return h;
+}
+
 Html drawLockedContent(const View& v) {
   const AppState& s = v.state;
   std::string active = s.activeSection.empty() ? "home" : s.activeSection;
-  if (isPublicSection(active)) return drawSection(v, active);
-  if (!s.lockedSection.empty()) return drawLockedPanel(v, s.lockedSection);
-  return v.pro() ? drawProWelcome(v) : drawVaultPanel(v);
+  if (isPublicSection(active)) return sectionMain(drawSection(v, active));
+  if (!s.lockedSection.empty()) return sectionMain(drawLockedPanel(v, s.lockedSection));
+  return sectionMain(v.pro() ? drawProWelcome(v) : drawVaultPanel(v));
 }
 
 Html drawOpenContent(const View& v) {
@@ -146,10 +156,10 @@ Html drawOpenContent(const View& v) {
   if (!v.pro()) {
     h.raw(drawQuickActions());
     h.raw(drawHomeCards(v));
-    h.raw(drawSection(v, section));
+    h.raw(sectionMain(drawSection(v, section)));
     return h;
   }
-  if (enumFromText<Section>(section) == Section::home) return h.raw(drawProDashboard(v));
+  if (enumFromText<Section>(section) == Section::home) return sectionMain(drawProDashboard(v));
   ModuleTitle t = professionalModuleTitle(section);
   h.open("section", {{"class", "module-head panel"}});
   h.open("div");
@@ -159,7 +169,7 @@ Html drawOpenContent(const View& v) {
   h.el("button", "Retour accueil Pro", {{"type", "button"}, {"class", "btn"}, {"data-section", "home"}});
   h.close("section");
   h.raw(drawSection(v, section));
-  return h;
+  return sectionMain(h);
 }
 
 }  // namespace
@@ -179,6 +189,10 @@ std::string drawPage(const View& v) {
   h.raw(drawSidebar(v));
   h.open("main", {{"class", "main"}, {"id", "main"}});
   h.raw(drawTopBar(v));
+  // Screen readers hear each new last action without the focus moving; the home cards
+  // show the line themselves when they are drawn.
+  if (v.pro() || !v.state.hasVault())
+    h.el("p", v.state.lastAction, {{"class", "sr-only"}, {"role", "status"}, {"aria-live", "polite"}});
   h.raw(drawSectionArea(v.state.hasVault() ? drawOpenContent(v) : drawLockedContent(v)));
   h.close("main");
   h.close("div");

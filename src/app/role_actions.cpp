@@ -12,6 +12,7 @@ void applyRole(App& app, Role role, const char* proAction, const char* homeActio
   app.state().lastAction = app.state().role == Role::pro ? proAction : homeAction;
   app.saveVault();
   app.render();
+  app.focusSection();
 }
 
 std::string trimmed(const std::string& text) {

@@ -28,6 +28,7 @@ void openScenario(App& app, const std::string& scenarioId) {
 void loadDemoScenario(App& app, const std::string& scenarioId) {
   openScenario(app, scenarioId);
   app.render();
+  app.focusSection();
 }
 
 void startProPresentation(App& app) {
@@ -38,6 +39,7 @@ void startProPresentation(App& app) {
   s.presentationMode = true;
   s.lastAction = "Mode présentation pro activé : données fictives uniquement";
   app.render();
+  app.focusSection();
 }
 
 void leaveDemo(App& app) {
@@ -47,6 +49,7 @@ void leaveDemo(App& app) {
   closeVault(s);
   s.activeSection = "home";
   app.render();
+  app.focusSection();
 }
 
 void registerDemoActions(ActionTable& t) {

@@ -105,6 +105,9 @@ void unlockOrCreate(App& app, const Json& args) {
     }
   }
   app.render();
+  // The opened dossier's first screen takes the focus; after a failure it stays on
+  // the password field for another try.
+  if (s.vault) app.focusSection();
 }
 
 void lockVault(App& app, const Json&) {

@@ -196,6 +196,7 @@
         if (target) target.textContent = effect.text;
         break;
       }
+      case 'focusSection': focusSection(); break;
       case 'focus': {
         const target = document.getElementById(effect.target);
         if (target) target.focus();
@@ -203,6 +204,16 @@
       }
       default: break;
     }
+  }
+
+  // The first heading of what is shown takes the focus (without a second scroll jump)
+  // and comes into view: sighted, keyboard and screen-reader users land on the same place.
+  function focusSection() {
+    const heading = document.querySelector('#section-main h1, #section-main h2') || document.querySelector('main h1, main h2');
+    if (!heading) return;
+    heading.setAttribute('tabindex', '-1');
+    heading.focus({ preventScroll: true });
+    heading.scrollIntoView({ block: 'start' });
   }
 
   function download(effect) {
@@ -270,6 +281,7 @@
   }
 
   document.addEventListener('click', (event) => {
+    if (event.target.closest('.skip-link')) { event.preventDefault(); focusSection(); return; }
     const zone = event.target.closest('[data-drop]');
     if (zone && !event.target.matches('input[type=file]')) {
       const input = zone.querySelector('input[type=file][data-files]');
