@@ -14,6 +14,7 @@ ActionTable allActions() {
   registerDemoActions(t);
   registerMobileActions(t);
   registerCertificateActions(t);
+  registerDossierDiagnosticActions(t);
   return t;
 }
 

@@ -164,6 +164,14 @@ Html drawOpenContent(const View& v) {
 
 }  // namespace
 
+Html drawSectionArea(const Html& inner) {
+  Html h;
+  h.open("div", {{"class", "content"}, {"id", kSectionArea}});
+  h.raw(inner);
+  h.close("div");
+  return h;
+}
+
 std::string drawPage(const View& v) {
   Html h;
   if (v.pro() && v.state.showProSplash) h.raw(drawSplash(v));
@@ -171,9 +179,7 @@ std::string drawPage(const View& v) {
   h.raw(drawSidebar(v));
   h.open("main", {{"class", "main"}, {"id", "main"}});
   h.raw(drawTopBar(v));
-  h.open("div", {{"class", "content"}});
-  h.raw(v.state.hasVault() ? drawOpenContent(v) : drawLockedContent(v));
-  h.close("div");
+  h.raw(drawSectionArea(v.state.hasVault() ? drawOpenContent(v) : drawLockedContent(v)));
   h.close("main");
   h.close("div");
   return h.str();

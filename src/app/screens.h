@@ -29,6 +29,10 @@ Html drawSettingsScreen(const View& v);
 Html drawDocumentTable(const View& v);
 Html drawImportScreen(const View& v);
 
+// The element that holds the section, which a printable report takes the place of.
+inline constexpr const char* kSectionArea = "section-area";
+Html drawSectionArea(const Html& inner);
+
 // A section whose screen is not built yet says so plainly.
 Html drawNotYetBuilt(const std::string& title, const std::string& what);
 
