@@ -7,7 +7,14 @@
 
 #include <random>
 
+#include "analysis/action_plan.h"
+#include "analysis/assessment.h"
+#include "analysis/dossier_checks.h"
+#include "analysis/letter_reading.h"
 #include "core/clock.h"
+#include "mobile/mobile_readers.h"
+#include "rights/decision_analysis.h"
+#include "rights/pre_evaluation.h"
 #include "knowledge/search.h"
 #include "reports/dossier_diagnostic.h"
 #include "reports/dossier_diagnostic_screen.h"
@@ -105,10 +112,54 @@ void textOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(dossierDiagnosticText(d));
 }
 
+// The engines the record runs, alone, on the same vault: where the time goes.
+void partDossierScore(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(dossierScore(largeVault()));
+}
+void partShareReadiness(benchmark::State& state) {
+  const DossierScore score = dossierScore(largeVault());
+  for (auto _ : state) benchmark::DoNotOptimize(shareReadiness(largeVault(), score));
+}
+void partLetters(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(explainDocuments(largeVault().documents, 8));
+}
+void partDecisions(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(analyzeDecisions(largeVault().documents));
+}
+void partRightsPreEvaluation(benchmark::State& state) {
+  const DossierScore score = dossierScore(largeVault());
+  for (auto _ : state) benchmark::DoNotOptimize(preEvaluateRights(largeVault(), score.missing));
+}
+void partPackCardsAndMap(benchmark::State& state) {
+  const DossierScore score = dossierScore(largeVault());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(packActionCards(largeVault(), score));
+    benchmark::DoNotOptimize(dossierMap(largeVault(), score));
+  }
+}
+void partVersions(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(versionGroups(largeVault()));
+}
+void partMobileReaders(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dailyRealityLines(largeVault().documents));
+    benchmark::DoNotOptimize(dictationDossierFields(largeVault().documents));
+    benchmark::DoNotOptimize(dictationSignals(largeVault().documents));
+  }
+}
+
 BENCHMARK(printableAndText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(recordOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(markupOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(textOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(partDossierScore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(partShareReadiness)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(partLetters)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(partDecisions)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(partRightsPreEvaluation)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(partPackCardsAndMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(partVersions)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(partMobileReaders)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
