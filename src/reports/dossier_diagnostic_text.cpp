@@ -42,8 +42,9 @@ constexpr Section kSections[] = {
     {DiagnosticBoxId::cautions, "Avertissements prudents :"},
 };
 
+// A sub-line of a letter, hence the two leading spaces.
 constexpr const char* kAnnexNotice =
-    "Annexe : texte OCR brut joint au diagnostic imprimable, à vérifier (peut contenir des erreurs).";
+    "  Annexe : texte OCR brut joint au diagnostic imprimable, à vérifier (peut contenir des erreurs).";
 
 std::string joined(const std::vector<std::string>& items, const std::string& separator) {
   std::string out;
@@ -78,7 +79,7 @@ void letterLines(Lines& out, const DiagnosticItem& item) {
   for (const DiagnosticLine& l : item.lines) {
     if (l.lead == kLetterActionsLead) {
       out.add("  Action prudente : " + (l.list.empty() ? l.text : l.list.front()));
-      if (item.annex) out.add(std::string("  ") + kAnnexNotice);
+      if (item.annex) out.add(kAnnexNotice);
       continue;
     }
     out.add("  " + flat(l));
