@@ -109,6 +109,10 @@ Html drawSummaryScreen(const View& v) {
                   "À préparer avant partage : dates, pièces, preuves et cohérence du récit.",
                   "À demander confirmation si un droit, une aide ou un organisme semble concerné.",
                   "Ombrivel ne remplace pas une décision MDPH, CPAM, CAF, médicale ou juridique."}));
+  h.open("div", {{"class", "actions"}});
+  h.el("button", "Exporter diagnostic PDF",
+       {{"type", "button"}, {"class", "btn btn-primary"}, {"data-action", "showDossierDiagnostic"}});
+  h.close("div");
   h.close("section");
   return h;
 }

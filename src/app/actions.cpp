@@ -15,6 +15,7 @@ ActionTable allActions() {
   registerMobileActions(t);
   registerCertificateActions(t);
   registerReportActions(t);
+  registerDossierDiagnosticActions(t);
   return t;
 }
 

@@ -14,6 +14,7 @@ void registerDemoActions(ActionTable& table);
 void registerMobileActions(ActionTable& table);
 void registerCertificateActions(ActionTable& table);
 void registerReportActions(ActionTable& table);
+void registerDossierDiagnosticActions(ActionTable& table);
 
 // Sets the role everywhere it lives (setting, open vault, splash); neither saves nor
 // redraws.

@@ -11,6 +11,7 @@
 #include "mobile/mobile_screen.h"
 #include "practitioner/certificate_screens.h"
 #include "reports/report_screens.h"
+#include "reports/dossier_diagnostic_screen.h"
 #include "rights/decision_screen.h"
 
 namespace ombrivel {
@@ -24,7 +25,6 @@ struct Pending {
 // Sections whose screens come with later work. Each says what it will do.
 const std::map<Section, Pending>& pendingScreens() {
   static const std::map<Section, Pending> kPending = {
-      {Section::exports, {"Export PDF", "Les exports et rapports imprimables arrivent bientôt."}},
       {Section::updates, {"Mises à jour", "La vérification des mises à jour signées arrive bientôt."}},
   };
   return kPending;
@@ -66,6 +66,7 @@ Html drawSection(const View& v, const std::string& requested) {
       case Section::lost: return drawLostScreen(v);
       case Section::timeline: return drawTimelineScreen(v);
       case Section::decision: return drawDecisionScreen(v);
+      case Section::exports: return drawExportScreen(v);
       default: break;
     }
   }

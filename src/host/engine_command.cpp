@@ -21,6 +21,7 @@ void registerAssessmentEngines(EngineRegistry& r);
 void registerDemoEngines(EngineRegistry& r);
 void registerPractitionerEngines(EngineRegistry& r);
 void registerReportEngines(EngineRegistry& r);
+void registerDossierDiagnosticEngines(EngineRegistry& r);
 
 EngineRegistry buildEngineRegistry() {
   EngineRegistry r;
@@ -37,6 +38,7 @@ EngineRegistry buildEngineRegistry() {
   registerDemoEngines(r);
   registerPractitionerEngines(r);
   registerReportEngines(r);
+  registerDossierDiagnosticEngines(r);
   return r;
 }
 

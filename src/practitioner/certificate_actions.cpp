@@ -92,7 +92,7 @@ void copyCertificateTemplate(App& app, const Json& args) {
   auto text = takeWorkingText(app, args, "Ouvrez un coffre ou chargez une démonstration avant de copier la trame certificat.");
   if (!text) return;
   if (!app.ui().writeClipboard(*text)) {
-    app.reportError("Copie impossible : le presse-papiers n'est pas disponible. Rien n'a été copié.");
+    app.reportError("Copie impossible : le presse-papiers n'est pas disponible.");
     return;
   }
   app.state().lastAction = "Trame certificat médical éditée copiée";

@@ -30,7 +30,7 @@ ReportContext contextOf(App& app) {
 // A clipboard the page cannot write to is said, never passed over in silence.
 bool copy(App& app, const std::string& text, const std::string& done) {
   if (!app.ui().writeClipboard(text)) {
-    app.reportError("Copie impossible : le presse-papiers n'est pas disponible. Rien n'a été copié.");
+    app.reportError("Copie impossible : le presse-papiers n'est pas disponible.");
     return false;
   }
   app.ui().alert(done);

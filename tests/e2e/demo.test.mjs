@@ -1,6 +1,6 @@
 // The demonstration from a fresh start: home cards, the dossier screen with content in
-// its panels, the decision screen with its C005 panel, the guidance screens, leaving
-// the demonstration — with axe-core in both roles and both display modes.
+// its panels, the decision screen with its C005 panel, the guidance screens, the printable
+// diagnostic, leaving the demonstration — with axe-core in both roles and both display modes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer, launchBrowser, openPage, settle, expectNoAxeViolations } from './harness.mjs';
@@ -11,7 +11,7 @@ after(async () => { await browser?.close(); });
 
 const go = async (page, section) => { await page.evaluate((s) => window.ombrivelSwitchSection(s), section); await settle(page); };
 
-test('demonstration dossiers: home, dossier, decision with C005, guidance screens, leaving', async () => {
+test('demonstration dossiers: home, dossier, decision with C005, guidance screens, printable diagnostic, leaving', async () => {
   const server = await startServer();
   try {
     const page = await openPage(browser, server.url);
@@ -41,6 +41,17 @@ test('demonstration dossiers: home, dossier, decision with C005, guidance screen
       await go(page, section);
       await expectNoAxeViolations(page, assert, section);
     }
+
+    // The printable diagnostic takes the place of the summary, then gives way to the export section.
+    await page.getByRole('button', { name: 'Exporter diagnostic PDF' }).click();
+    await settle(page);
+    await page.getByRole('heading', { name: 'Rapport de démonstration Ombrivel' }).waitFor();
+    assert.equal(await page.locator('#section-area .report-box').count(), 28);
+    assert.equal(await page.locator('.sidebar').count(), 1, 'the frame around the section stays');
+    await expectNoAxeViolations(page, assert, 'printable diagnostic');
+    await page.getByRole('button', { name: 'Retour', exact: true }).click();
+    await settle(page);
+    await page.getByRole('heading', { name: 'Export diagnostic dossier' }).waitFor();
 
     // Professional role, then the two display modes.
     await page.getByRole('button', { name: 'Basculer Pro' }).click();

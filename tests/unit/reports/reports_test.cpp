@@ -134,7 +134,7 @@ TEST(ReportsInApp, NoPasswordNorDocumentTextLeaves) {
   // A clipboard that refuses is said.
   l.ui.clipboardWorks = false;
   l.action("copyBugReport");
-  EXPECT_EQ(l.ui.messages.back(), "Copie impossible : le presse-papiers n'est pas disponible. Rien n'a été copié.");
+  EXPECT_EQ(l.ui.messages.back(), "Copie impossible : le presse-papiers n'est pas disponible.");
 }
 
 TEST(ReportsInApp, CertificatePreviewTakesTheSectionAreaWithoutDrawing) {
