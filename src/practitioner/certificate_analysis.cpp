@@ -29,36 +29,58 @@ void appendBlank(std::string& out, const std::vector<std::string>& parts) {
   for (const std::string& p : parts) appendBlank(out, p);
 }
 
-bool isMedical(const DossierDocument& d) {
-  std::string text;
-  for (const std::string* p : {&d.name, &d.type, &d.organization}) appendBlank(text, *p);
-  appendBlank(text, d.intents);
-  appendBlank(text, d.notes);
-  appendBlank(text, d.ocrText.value_or(""));
-  return mentionsAny(foldText(text), {"certificat", "medical", "medecin", "mdph"}, foldText);
+std::string joinBlank(const std::vector<std::string>& parts) {
+  std::string out;
+  appendBlank(out, parts);
+  return out;
+}
+
+// A document's texts, each folded once. Folding texts joined by white space gives
+// their folded forms joined by one blank (the fold works character by character and
+// collapses white space), so every text the analysis reads is assembled from these
+// pieces instead of folding the same letter again for each use.
+struct FoldedDocument {
+  std::string name, type, organization, intents, notes, suggestedActions, ocrText;
+};
+
+FoldedDocument foldDocument(const DossierDocument& d) {
+  return {foldText(d.name),
+          foldText(d.type),
+          foldText(d.organization),
+          foldText(joinBlank(d.intents)),
+          foldText(joinBlank(d.notes)),
+          foldText(joinBlank(d.suggestedActions)),
+          d.ocrText ? foldText(*d.ocrText) : std::string()};
+}
+
+// Medical documents are those whose labels or read text mention one of these words.
+// None holds a blank, so none can lie across two pieces: each piece is searched alone.
+bool isMedical(const FoldedDocument& f) {
+  static const PhraseGroups kWords({{"certificat", "medical", "medecin", "mdph"}});
+  for (const std::string* piece : {&f.name, &f.type, &f.organization, &f.intents, &f.notes, &f.ocrText})
+    if (kWords.find(*piece)[0]) return true;
+  return false;
 }
 
 // The medical documents lead so that they weigh first in what is read; every document
 // follows, the medical ones again among them.
-std::string buildCorpus(const std::vector<DossierDocument>& medical, const Vault& vault) {
-  std::string text;
-  for (const DossierDocument& d : medical) {
-    appendBlank(text, d.name);
-    appendBlank(text, d.type);
-    appendBlank(text, d.notes);
-    appendBlank(text, d.suggestedActions);
-    appendBlank(text, d.ocrText.value_or(""));
+std::string buildCorpus(const std::vector<const FoldedDocument*>& medical, const std::vector<FoldedDocument>& all) {
+  std::vector<const std::string*> pieces;
+  for (const FoldedDocument* f : medical)
+    pieces.insert(pieces.end(), {&f->name, &f->type, &f->notes, &f->suggestedActions, &f->ocrText});
+  for (const FoldedDocument& f : all)
+    pieces.insert(pieces.end(),
+                  {&f.name, &f.type, &f.organization, &f.intents, &f.notes, &f.suggestedActions, &f.ocrText});
+  std::size_t size = 0;
+  for (const std::string* p : pieces) size += p->size() + 1;
+  std::string corpus;
+  corpus.reserve(size);
+  for (const std::string* p : pieces) {
+    if (p->empty()) continue;
+    if (!corpus.empty()) corpus += ' ';
+    corpus += *p;
   }
-  for (const DossierDocument& d : vault.documents) {
-    appendBlank(text, d.name);
-    appendBlank(text, d.type);
-    appendBlank(text, d.organization);
-    appendBlank(text, d.intents);
-    appendBlank(text, d.notes);
-    appendBlank(text, d.suggestedActions);
-    appendBlank(text, d.ocrText.value_or(""));
-  }
-  return foldText(text);
+  return corpus;
 }
 
 // Every pattern of every table is its own group, so one pass over the corpus answers
@@ -195,10 +217,18 @@ std::string workingText(const CertificateAnalysis& a, const std::string& dateLab
 
 CertificateAnalysis analyseCertificate(const Vault& vault, TimePoint now) {
   CertificateAnalysis a;
-  for (const DossierDocument& d : vault.documents)
-    if (isMedical(d)) a.documents.push_back(d);
+  std::vector<FoldedDocument> folded;
+  folded.reserve(vault.documents.size());
+  std::vector<const FoldedDocument*> medical;
+  for (const DossierDocument& d : vault.documents) {
+    folded.push_back(foldDocument(d));
+    if (isMedical(folded.back())) {
+      a.documents.push_back(d);
+      medical.push_back(&folded.back());
+    }
+  }
 
-  const std::string corpus = buildCorpus(a.documents, vault);
+  const std::string corpus = buildCorpus(medical, folded);
   const PatternHits hits(corpus);
 
   int ok = 0, warning = 0;
@@ -254,7 +284,8 @@ CertificateAnalysis analyseCertificate(const Vault& vault, TimePoint now) {
   for (const CertificateCheck& c : a.checks)
     if (c.status != CertificateCheckStatus::ok) a.workItems.push_back(c.label + " : " + c.detail);
   static const JsRegex kPainOutOfTen(R"(douleur[^\d]{0,30}\d{1,2}\s*/\s*10)");
-  if (!kPainOutOfTen.test(corpus)) a.workItems.push_back("Douleur /10 à préciser");
+  // The corpus is made of folds, which are valid UTF-8.
+  if (!kPainOutOfTen.testValid(corpus)) a.workItems.push_back("Douleur /10 à préciser");
   for (std::size_t i = 0; i < certificateWorkItemRules().size(); ++i)
     if (hits.workItems[i] == 0) a.workItems.push_back(certificateWorkItemRules()[i].text);
   if (a.workItems.size() > kMaxWorkItems) a.workItems.resize(kMaxWorkItems);

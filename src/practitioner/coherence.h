@@ -2,6 +2,7 @@
 // The live coherence check: a sentence being written (certificate, life project, form)
 // compared with the documents already read in the vault. It only warns: every finding
 // names its source and offers the contract's non-blocking actions; nothing is stored.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,14 @@ OMBRIVEL_RECORD(CoherenceVerdict, level, label, helper, findings)
 // first 6; the verdict takes the most severe level kept. An empty sentence gives the
 // waiting verdict with no finding.
 CoherenceVerdict evaluateCoherence(const std::string& sentence, const Vault& vault);
+
+// What each document says, read once; reusable for every sentence until the vault changes.
+// Reading it folds every document; evaluating a sentence against it then costs a few
+// comparisons per document, plus cutting the passages of the findings kept.
+struct CoherenceSources;
+std::shared_ptr<const CoherenceSources> readCoherenceSources(const Vault& vault);
+// The same verdict as evaluateCoherence(sentence, vault) for the vault read.
+CoherenceVerdict evaluateCoherence(const std::string& sentence, const CoherenceSources& sources);
 
 // The most severe level of the findings (coherent for none).
 CoherenceLevel coherenceLevelOf(const std::vector<CoherenceFinding>& findings);

@@ -51,30 +51,34 @@ std::optional<int> extractWalkingDistance(const std::string& foldedText, const s
   const WalkingPatterns& p = walkingPatterns(variant == "rights");
   std::optional<int> best;
   for (const JsRegex* re : {&p.before, &p.after}) {
-    for (const JsMatch& m : re->allMatches(foldedText)) {
+    re->forEachMatch(foldedText, [&best](const JsMatch& m) {
       int value = parseSmallInt(*m.groups[0]) * (*m.groups[1] == "km" ? 1000 : 1);
       if (!best || value < *best) best = value;
-    }
+    });
   }
   return best;
 }
 
-std::optional<int> extractPainScore(const std::string& text) {
+std::optional<int> extractPainScore(const std::string& text) { return extractPainScoreFolded(foldText(text)); }
+
+std::optional<int> extractPainScoreFolded(const std::string& foldedText) {
   static const JsRegex kPain(R"(douleur[^\d]{0,30}(\d{1,2})\s*/\s*10)");
   std::optional<int> best;
-  for (const JsMatch& m : kPain.allMatches(foldText(text))) {
+  kPain.forEachMatch(foldedText, [&best](const JsMatch& m) {
     int value = parseSmallInt(*m.groups[0]);
     if (value <= 10 && (!best || value > *best)) best = value;
-  }
+  });
   return best;
 }
 
-bool mentionsUpperLimb(const std::string& text) {
+const std::vector<std::string>& upperLimbWords() {
   static const std::vector<std::string> kWords = {"bras",       "main",       "mains",  "doigt",
                                                   "doigts",     "membre superieur", "membres superieurs",
                                                   "prehension", "saisir",     "tenir un objet"};
-  return mentionsAny(foldText(text), kWords, foldText);
+  return kWords;
 }
+
+bool mentionsUpperLimb(const std::string& text) { return mentionsAny(foldText(text), upperLimbWords(), foldText); }
 
 bool isOlderThanMonths(const std::string& dateText, int months) { return isOlderThanMonths(dateText, months, now()); }
 

@@ -3,6 +3,7 @@
 // distance, a pain score, an upper-limb mention, and the age test on a date.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/clock.h"
 
@@ -21,9 +22,14 @@ std::optional<int> extractWalkingDistance(const std::string& foldedText, const s
 
 // Largest "douleur … N/10" score with 0 ≤ N ≤ 10, read on foldText of `text`.
 std::optional<int> extractPainScore(const std::string& text);
+// The same on text already folded with foldText, for callers that read one long text
+// with several detectors and fold it once.
+std::optional<int> extractPainScoreFolded(const std::string& foldedText);
 
 // Arm, hand, finger, upper-limb or grasping words in foldText of `text`.
 bool mentionsUpperLimb(const std::string& text);
+// Those words as written; a caller testing many phrase lists at once folds them itself.
+const std::vector<std::string>& upperLimbWords();
 
 // True when the date lies strictly before today moved back `months` calendar months
 // (31 March minus one month lands on 2 or 3 March, as JavaScript's setMonth does).

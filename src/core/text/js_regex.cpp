@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/unicode.h"
 
@@ -71,10 +72,30 @@ std::string translatePattern(const std::string& p, bool dotAll) {
 
 bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// UTF-16 units taken by the UTF-8 bytes [begin, end) of valid text.
+// How many bytes of `w` have bit 7 set, when no other bit is: the bytes' sum gathered
+// in the top byte by one multiplication (the baseline x86-64 set has no popcount).
+std::size_t highBitsSet(std::uint64_t w) { return static_cast<std::size_t>(((w >> 7) * 0x0101010101010101ULL) >> 56); }
+
+// UTF-16 units taken by the UTF-8 bytes [begin, end) of valid text: one per byte that
+// is not a continuation, one more per four-byte lead. allMatches counts every byte of
+// the text up to its last match, so eight bytes are counted at a time.
 std::size_t utf16Units(const std::string& s, std::size_t begin, std::size_t end) {
-  std::size_t n = 0;
-  for (std::size_t i = begin; i < end; ++i) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t n = 0, i = begin;
+  for (; i + 8 <= end; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    // Folded French text is nearly all ASCII: eight characters, eight units.
+    if (!(w & kHighBits)) {
+      n += 8;
+      continue;
+    }
+    // Bit 7 of each byte, and bits 6, 5 and 4 shifted onto it.
+    const std::uint64_t continuation = w & ~(w << 1) & kHighBits;                       // 10xxxxxx
+    const std::uint64_t fourByteLead = w & (w << 1) & (w << 2) & (w << 3) & kHighBits;  // 1111xxxx
+    n += 8 - highBitsSet(continuation) + highBitsSet(fourByteLead);
+  }
+  for (; i < end; ++i) {
     auto b = static_cast<unsigned char>(s[i]);
     if (!isContinuation(b)) n += (b >= 0xF0) ? 2 : 1;
   }
@@ -100,6 +121,23 @@ std::size_t nextCharEnd(const std::string& s, std::size_t i) {
   return i;
 }
 
+// The text a match reads: valid text where it lies, invalid text repaired as
+// sanitizeUtf8 does. Matching a long folded text must not copy it first.
+class MatchedText {
+ public:
+  explicit MatchedText(const std::string& text) : text_(&text) {
+    if (!isValidUtf8(text)) {
+      repaired_ = toUtf8(toUtf16(text));
+      text_ = &repaired_;
+    }
+  }
+  const std::string& get() const { return *text_; }
+
+ private:
+  const std::string* text_;
+  std::string repaired_;
+};
+
 }  // namespace
 
 std::string sanitizeUtf8(const std::string& text) {
@@ -120,28 +158,47 @@ struct JsRegex::Impl {
     if (code) pcre2_code_free(code);
   }
 
-  // Runs one match on sanitised text from byte `start`; fills `m` on success.
-  bool matchAt(const std::string& s, std::size_t start, JsMatch& m) const {
-    if (!code || start > s.size()) return false;
-    pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
-    if (!md) return false;
-    int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), start, PCRE2_NO_UTF_CHECK, md,
-                         nullptr);
-    bool ok = rc > 0;
-    if (ok) {
-      PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+  // Match data sized for the pattern, made once per search rather than once per match:
+  // a global search of a long text may match hundreds of times.
+  class Matcher {
+   public:
+    explicit Matcher(const Impl& impl)
+        : impl_(impl), md_(impl.code ? pcre2_match_data_create_from_pattern(impl.code, nullptr) : nullptr) {}
+    ~Matcher() {
+      if (md_) pcre2_match_data_free(md_);
+    }
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
+
+    // Runs one match on sanitised text from byte `start`; fills `m` on success. The
+    // texts of `m` are overwritten in place, so a match reused along a search keeps
+    // its storage.
+    bool matchAt(const std::string& s, std::size_t start, JsMatch& m) const {
+      if (!md_ || start > s.size()) return false;
+      int rc = pcre2_match(impl_.code, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), start, PCRE2_NO_UTF_CHECK,
+                           md_, nullptr);
+      if (rc <= 0) return false;
+      PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md_);
       m.byteBegin = ov[0];
       m.byteEnd = ov[1] < ov[0] ? ov[0] : ov[1];  // \K could invert them; keep a sane range
-      m.text = s.substr(m.byteBegin, m.byteEnd - m.byteBegin);
-      m.groups.assign(groupCount, std::nullopt);
-      for (uint32_t g = 1; g <= groupCount && static_cast<int>(g) < rc; ++g) {
-        if (ov[2 * g] == PCRE2_UNSET) continue;
-        m.groups[g - 1] = s.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]);
+      m.text.assign(s, m.byteBegin, m.byteEnd - m.byteBegin);
+      m.groups.resize(impl_.groupCount);
+      for (uint32_t g = 1; g <= impl_.groupCount; ++g) {
+        std::optional<std::string>& group = m.groups[g - 1];
+        if (static_cast<int>(g) >= rc || ov[2 * g] == PCRE2_UNSET) {
+          group.reset();
+          continue;
+        }
+        if (!group) group.emplace();
+        group->assign(s, ov[2 * g], ov[2 * g + 1] - ov[2 * g]);
       }
+      return true;
     }
-    pcre2_match_data_free(md);
-    return ok;
-  }
+
+   private:
+    const Impl& impl_;
+    pcre2_match_data* md_;
+  };
 };
 
 JsRegex::JsRegex(const std::string& pattern, const std::string& flags) : impl_(std::make_unique<Impl>()) {
@@ -178,36 +235,44 @@ JsRegex& JsRegex::operator=(JsRegex&&) noexcept = default;
 bool JsRegex::valid() const { return impl_ && impl_->code; }
 const std::string& JsRegex::error() const { return impl_->error; }
 
-bool JsRegex::test(const std::string& text) const {
+bool JsRegex::test(const std::string& text) const { return testValid(MatchedText(text).get()); }
+
+bool JsRegex::testValid(const std::string& validText) const {
   JsMatch m;
-  return impl_->matchAt(sanitizeUtf8(text), 0, m);
+  return Impl::Matcher(*impl_).matchAt(validText, 0, m);
 }
 
 std::optional<JsMatch> JsRegex::firstMatch(const std::string& text, std::size_t from) const {
-  std::string s = sanitizeUtf8(text);
+  const MatchedText matched(text);
+  const std::string& s = matched.get();
   JsMatch m;
-  if (!impl_->matchAt(s, byteOffsetOf(s, from), m)) return std::nullopt;
+  if (!Impl::Matcher(*impl_).matchAt(s, byteOffsetOf(s, from), m)) return std::nullopt;
   m.index = utf16Units(s, 0, m.byteBegin);
   m.length = utf16Units(s, m.byteBegin, m.byteEnd);
   return m;
 }
 
 std::vector<JsMatch> JsRegex::allMatches(const std::string& text) const {
-  std::string s = sanitizeUtf8(text);
   std::vector<JsMatch> out;
+  forEachMatch(text, [&out](const JsMatch& m) { out.push_back(m); });
+  return out;
+}
+
+void JsRegex::forEachMatch(const std::string& text, const std::function<void(const JsMatch&)>& fn) const {
+  const MatchedText matched(text);
+  const std::string& s = matched.get();
   std::size_t pos = 0, countedBytes = 0, countedUnits = 0;
+  const Impl::Matcher matcher(*impl_);
   JsMatch m;
-  while (pos <= s.size() && impl_->matchAt(s, pos, m)) {
+  while (pos <= s.size() && matcher.matchAt(s, pos, m)) {
     countedUnits += utf16Units(s, countedBytes, m.byteBegin);
     countedBytes = m.byteBegin;
     m.index = countedUnits;
     m.length = utf16Units(s, m.byteBegin, m.byteEnd);
     // As JavaScript's lastIndex: after an empty match, move on by one character.
     pos = m.byteEnd > m.byteBegin ? m.byteEnd : nextCharEnd(s, m.byteEnd);
-    out.push_back(std::move(m));
-    m = JsMatch();
+    fn(m);
   }
-  return out;
 }
 
 std::string JsRegex::replaceAll(const std::string& text, const std::string& replacement) const {
@@ -221,8 +286,9 @@ std::string JsRegex::replaceAllValid(const std::string& s, const std::string& re
   out.reserve(s.size());
   std::size_t pos = 0, copied = 0;
   const uint32_t groups = impl_->groupCount;
+  const Impl::Matcher matcher(*impl_);
   JsMatch m;
-  while (pos <= s.size() && impl_->matchAt(s, pos, m)) {
+  while (pos <= s.size() && matcher.matchAt(s, pos, m)) {
     out.append(s, copied, m.byteBegin - copied);
     for (std::size_t i = 0; i < replacement.size(); ++i) {
       char c = replacement[i];

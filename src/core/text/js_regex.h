@@ -9,6 +9,7 @@
 // Invalid UTF-8 input is read as a browser decoder would read it: each bad byte
 // becomes U+FFFD before matching, so no input can make PCRE2 misbehave.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,10 +44,17 @@ class JsRegex {
   const std::string& error() const;
 
   bool test(const std::string& text) const;
+  // The same on text already known to be valid UTF-8 (a fold's or sanitizeUtf8's
+  // output), without checking it again: a corpus of a whole vault is several megabytes.
+  bool testValid(const std::string& validText) const;
   // First match starting at or after UTF-16 position `from`.
   std::optional<JsMatch> firstMatch(const std::string& text, std::size_t from = 0) const;
   // Every non-overlapping match, left to right (an empty match advances one character).
   std::vector<JsMatch> allMatches(const std::string& text) const;
+  // The same matches handed to `fn` one at a time in one JsMatch reused along the way:
+  // a reader that keeps a figure from each of hundreds of matches in a long text
+  // allocates nothing per match.
+  void forEachMatch(const std::string& text, const std::function<void(const JsMatch&)>& fn) const;
   // String.prototype.replace with a global regex: $1..$99, $&, $$ in `replacement`;
   // an unmatched group gives an empty text, a reference past the last group stays literal.
   std::string replaceAll(const std::string& text, const std::string& replacement) const;

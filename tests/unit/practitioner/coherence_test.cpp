@@ -2,6 +2,10 @@
 // verdict, the block handed to the phone, the contract and the engine commands.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+#include <set>
+
 #include "core/clock.h"
 #include "practitioner/coherence.h"
 #include "practitioner/coherence_contract.h"
@@ -238,6 +242,47 @@ TEST(EvaluateCoherence, RecordMemberOrder) {
   EXPECT_EQ(v["level"], "strong_contradiction");
   EXPECT_EQ(keysOf(v["findings"][0]), (std::vector<std::string>{"id", "level", "title", "message", "sourceDocument",
                                                                 "sourceExcerpt", "actions"}));
+}
+
+// The panel reads the documents once and evaluates every keystroke against that reading:
+// each sentence must get the verdict a fresh evaluation against the vault gives, whatever
+// was evaluated before it, and after the vault itself is gone.
+TEST(CoherenceSources, OneReadingServesEverySentence) {
+  const char* sentences[] = {kPlaceholder,
+                             "douleur 2/10",
+                             "aucune douleur",
+                             "je conduis",
+                             "conduite impossible",
+                             "aidant familial présent chaque jour",
+                             "marche 200 m",
+                             "fatigue importante le soir",
+                             "",
+                             "douleur 5/10, je conduis, marche 1 km sans aide"};
+  DossierDocument noted = doc("Note.pdf", "Compte rendu", "Hôpital");
+  noted.notes = {"Patient vu en consultation.", "Conduite possible avec boîte automatique."};
+  std::vector<Json> expected;
+  std::shared_ptr<const CoherenceSources> sources;
+  {
+    const Vault vault = vaultOf({certificate(), doc("Avis.pdf", "", "", {}, "Conduite impossible depuis 2024."),
+                                 doc("Bilan 2022.pdf", "", "", {}, "Patiente autonome, se lave sans aide."),
+                                 doc("Evaluation.pdf", "", "", {}, "Aide humaine pour la toilette."),
+                                 doc("Neuro.pdf", "", "", {}, "Douleur neuropathique des pieds."), noted});
+    for (const char* s : sentences) expected.push_back(toJson(evaluateCoherence(s, vault)));
+    sources = readCoherenceSources(vault);
+  }
+
+  // The table reaches most kinds of finding.
+  std::set<std::string> kinds;
+  for (const Json& v : expected)
+    for (const Json& f : v["findings"]) kinds.insert(f["id"].get<std::string>());
+  EXPECT_GE(kinds.size(), 9u);
+
+  // Forwards then backwards: one evaluation leaves nothing behind for the next.
+  const std::size_t n = std::size(sentences);
+  for (std::size_t k = 0; k < 2 * n; ++k) {
+    const std::size_t i = k < n ? k : 2 * n - 1 - k;
+    EXPECT_EQ(toJson(evaluateCoherence(sentences[i], *sources)), expected[i]) << sentences[i];
+  }
 }
 
 TEST(CoherenceSummary, EmptyDraftExportsNoAlert) {

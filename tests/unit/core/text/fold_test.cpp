@@ -46,6 +46,30 @@ TEST(Fold, InvalidUtf8BecomesReplacementCharacters) {
   EXPECT_EQ(foldTextPunctuation("\x80:\x80"), "\uFFFD \uFFFD");
 }
 
+// Readers of a whole dossier fold each document's texts once and join the folds with
+// blanks instead of folding the joined texts: the two must never differ, whatever lies
+// at the seams.
+TEST(Fold, JoiningFoldsEqualsFoldingTheJoinedTexts) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"Certificat MÉDICAL", "marche limitée"},
+      {"  trailing blanks \n", "\u00A0leading no-break space"},
+      {"", "   ", "only the last", ""},
+      {"ΟΔΟΣ", "ΣΑΣ"},                         // capital sigmas at the ends of words
+      {"e", "\u0301accent opening a text"},     // a combining mark after the seam
+      {"cut sequence \xC3", "\xA9 lone continuation"},
+      {"tab\t", "\u2028line separator", "\U0001F622 emoji"},
+      {"İ", "ﬁ ligature", "→ arrow"},           // outside the folding table
+  };
+  for (const auto& pieces : cases) {
+    std::string joined, joinedFolds;
+    for (const std::string& p : pieces) {
+      joined += (joined.empty() ? "" : " ") + p;
+      joinedFolds = joinFolded(joinedFolds, foldText(p));
+    }
+    EXPECT_EQ(joinedFolds, foldText(joined)) << joined;
+  }
+}
+
 TEST(MentionsAny, PlainSubstringOfFoldedKeywords) {
   struct Case {
     const char* text;

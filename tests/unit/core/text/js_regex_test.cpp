@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/unicode.h"
+
 namespace ombrivel {
 namespace {
 
@@ -61,6 +63,20 @@ TEST(JsRegex, PositionsCountUtf16Units) {
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[1].index, 3u);
   EXPECT_EQ(all[2].index, 6u);
+
+  // Long runs of one-, two-, three- and four-byte characters between the matches, each
+  // match starting at a different byte alignment: the count is taken a word at a time.
+  const std::string pieces[] = {"a", "é", "€", "\U0001F600"};
+  std::string text;
+  std::vector<std::size_t> expected;
+  for (int i = 0; i < 40; ++i) {
+    for (int k = 0; k <= i; ++k) text += pieces[(i + k) % 4];
+    expected.push_back(utf16Length(text));
+    text += "42";
+  }
+  std::vector<std::size_t> indexes;
+  for (const JsMatch& m : JsRegex(R"(\d+)").allMatches(text)) indexes.push_back(m.index);
+  EXPECT_EQ(indexes, expected);
 }
 
 TEST(JsRegex, GroupsReportAbsentWhenUnused) {
@@ -69,6 +85,12 @@ TEST(JsRegex, GroupsReportAbsentWhenUnused) {
   ASSERT_EQ(m->groups.size(), 2u);
   EXPECT_FALSE(m->groups[0]);
   EXPECT_EQ(m->groups[1].value_or("?"), "b");
+
+  // Along a global search, a group a later match leaves out is absent again.
+  std::vector<JsMatch> all = JsRegex(R"((a)|(b))").allMatches("ab");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].groups, (std::vector<std::optional<std::string>>{"a", std::nullopt}));
+  EXPECT_EQ(all[1].groups, (std::vector<std::optional<std::string>>{std::nullopt, "b"}));
 }
 
 TEST(JsRegex, ReplaceAllFollowsStringReplace) {
@@ -85,6 +107,7 @@ TEST(JsRegex, ReplaceAllFollowsStringReplace) {
       {"(b)", "abc", "$3", "a$3c"},     // no third group: literal
       {"(b)", "abc", "$10", "ab0c"},    // $1 then "0"
       {"(x)?b", "abc", "[$1]", "a[]c"}, // unmatched group: empty
+      {"(x)?b", "xbb", "[$1]", "[x][]"},  // ... even after a match that had it
       {"x*", "abc", "-", "-a-b-c-"},    // empty matches advance one character
       {"é", "éÉé", "e", "eÉe"},
   };

@@ -38,5 +38,24 @@ TEST(PhraseGroupsTest, AnswersAsOneSearchPerPhrase) {
   }
 }
 
+// A long text is read in stretches side by side: a phrase must be found wherever it
+// lies, across the seams between stretches too, and a phrase cut short must not be.
+// One phrase is planted at every position of texts of lengths around the point where
+// the parallel reading starts.
+TEST(PhraseGroupsTest, FindsAPhraseAtEveryPositionOfALongText) {
+  const std::string needle = "station debout";
+  const PhraseGroups index({{needle}, {"debout limit"}, {"x"}, {"z"}});
+  for (std::size_t length : {1000u, 1024u, 1031u, 4099u}) {
+    for (std::size_t at = 0; at + needle.size() <= length; ++at) {
+      std::string text(length, 'x');
+      text.replace(at, needle.size(), needle);
+      EXPECT_EQ(index.find(text), (std::vector<bool>{true, false, true, false})) << length << " at " << at;
+      // The same place with its last letter changed: nothing but the filler.
+      text[at + needle.size() - 1] = 'x';
+      EXPECT_EQ(index.find(text), (std::vector<bool>{false, false, true, false})) << length << " at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ombrivel
