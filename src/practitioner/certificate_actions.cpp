@@ -52,8 +52,9 @@ void typeLiveCoherence(App& app, const Json& args) {
   AppState& s = app.state();
   s.liveCoherenceDraft = jsonText(args, "value");
   if (!s.vault) return;
+  if (!s.coherenceSources) s.coherenceSources = readCoherenceSources(*s.vault);
   app.replaceElement("live-coherence-result",
-                     drawLiveCoherenceResult(evaluateCoherence(s.liveCoherenceDraft, *s.vault)).str());
+                     drawLiveCoherenceResult(evaluateCoherence(s.liveCoherenceDraft, *s.coherenceSources)).str());
 }
 
 void noteCoherenceAction(App& app, const Json& args) {

@@ -157,6 +157,22 @@ TEST(CertificateScreen, TypingRedrawsOnlyTheLiveResult) {
   EXPECT_TRUE(c.has(kPlaceholder));
 }
 
+// The documents' side read at the first keystroke serves the next ones, and a drawing
+// (which every change of the vault ends with) makes the next keystroke read it again.
+TEST(CertificateScreen, TypingReadsTheDocumentsAgainAfterAVaultChange) {
+  CertificateLaunch c({});
+  const auto resultOf = [&c](const std::string& sentence) {
+    c.l.input("liveCoherenceDraft", sentence);
+    const Json effects = c.l.app.takeEffects();
+    return effects.empty() ? std::string() : effects.back()["html"].get<std::string>();
+  };
+  EXPECT_NE(resultOf("je conduis").find(escapeMarkup("Cohérent avec les pièces lues")), std::string::npos);
+  c.l.app.state().vault->documents.push_back(
+      document("Avis.pdf", "Courrier", "CPAM", "Conduite impossible depuis 2024."));
+  c.l.section("certificate");
+  EXPECT_NE(resultOf("je conduis").find("Source : Avis.pdf"), std::string::npos);
+}
+
 TEST(CertificateScreen, TypingWithNoVaultOnlyKeepsTheSentence) {
   CertificateLaunch c({}, false);
   c.l.input("liveCoherenceDraft", kPlaceholder);
