@@ -1,7 +1,7 @@
 // Printing from the desktop window through WebKitGTK's print operation: the printable
-// certificate summary of the motor demonstration becomes a real PDF file (the test
-// names the file, so no dialog opens), and its text holds the title and the boxes in
-// order, with none of the window's navigation.
+// dossier diagnostic and the certificate summary of the motor demonstration become real
+// PDF files (the test names the file, so no dialog opens), and their text holds the
+// title and the boxes in order, with none of the window's navigation.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -39,12 +39,32 @@ function assertInOrder(text, items) {
   }
 }
 
-test('the certificate summary prints to a PDF file', async () => {
-  const pdf = join(folder, 'certificat.pdf');
+const pdf = join(folder, 'impression.pdf');
+const navigation = ['Référentiel droits', 'Mode simple', 'Contraste', 'Copier le texte'];
+
+test('the dossier diagnostic prints to a PDF file', async () => {
   window = await DesktopWindow.launch({ args: ['--print-to-file', pdf] });
   await window.click('button', 'Particulier');
   await window.click('button', 'Dossier de démonstration');
   await window.settle();
+  await window.section('export');
+  await window.click('button', 'Générer diagnostic imprimable');
+  await window.settle();
+  await window.find('#section-area h2', 'Rapport de démonstration Ombrivel');
+  await window.click('button', 'Imprimer / enregistrer en PDF');
+  await waitForPdf(pdf);
+  assert.equal(readFileSync(pdf).subarray(0, 5).toString(), '%PDF-');
+  const text = pdfText(pdf).normalize('NFKC').replace(/\s+/g, ' ');
+  const headings = await window.script(
+    "return [...document.querySelectorAll('#section-area .report-box > h2')].map((h) => h.textContent.trim());");
+  assert.equal(headings.length, 28, 'the title box and the 27 others');
+  assert.equal(headings[0], 'Rapport de démonstration Ombrivel');
+  assertInOrder(text, headings);
+  for (const word of navigation) assert.ok(!text.includes(word), `navigation printed: ${word}`);
+  rmSync(pdf);
+});
+
+test('the certificate summary prints to a PDF file', async () => {
   await window.section('certificate');
   await window.click('button', 'Imprimer / PDF');
   await window.settle();
@@ -58,6 +78,5 @@ test('the certificate summary prints to a PDF file', async () => {
     'Vigilances issues du retour médecin', 'Rubriques CERFA assisté', 'Profil fonctionnel détecté à vérifier',
     'Points à compléter avec le patient', 'Risques de sous-évaluation à relire', 'Trame modifiée par le professionnel',
     'Validation humaine']);
-  for (const navigation of ['Référentiel droits', 'Mode simple', 'Contraste', 'Retour CERFA', 'Copier le texte'])
-    assert.ok(!text.includes(navigation), `navigation printed: ${navigation}`);
+  for (const word of [...navigation, 'Retour CERFA']) assert.ok(!text.includes(word), `navigation printed: ${word}`);
 });
