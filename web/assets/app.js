@@ -83,12 +83,65 @@
     switch (ask.kind) {
       case 'alert': window.alert(ask.message); return Promise.resolve(true);
       case 'confirm': return Promise.resolve(window.confirm(ask.message));
-      case 'prompt': return Promise.resolve(window.prompt(ask.message, ask.defaultValue || ''));
+      case 'prompt': {
+        const value = ask.defaultValue || '';
+        // A whole letter does not fit a one-line prompt: it gets a text area.
+        if (value.length > 120 || value.includes('\n')) return promptLong(ask.message, value);
+        return Promise.resolve(window.prompt(ask.message, value));
+      }
       case 'file': return chooseFile(ask.accept || '');
       case 'readFile': return readBatchFile(ask.index);
       case 'clipboard': return writeClipboard(ask.text || '');
       default: return Promise.resolve(null);
     }
+  }
+
+  // The page's own dialog for a long text: a resizable text area; Ctrl+Enter validates,
+  // Escape cancels (null, as a cancelled prompt gives).
+  function promptLong(message, value) {
+    return new Promise((resolve) => {
+      const dialog = document.createElement('dialog');
+      dialog.className = 'long-prompt';
+      dialog.setAttribute('aria-labelledby', 'long-prompt-label');
+      const label = document.createElement('label');
+      label.id = 'long-prompt-label';
+      label.htmlFor = 'long-prompt-text';
+      label.textContent = message;
+      const area = document.createElement('textarea');
+      area.id = 'long-prompt-text';
+      area.rows = 14;
+      area.value = value;
+      const actions = document.createElement('div');
+      actions.className = 'actions';
+      const ok = document.createElement('button');
+      ok.type = 'button';
+      ok.className = 'btn btn-primary';
+      ok.textContent = 'Valider';
+      const cancel = document.createElement('button');
+      cancel.type = 'button';
+      cancel.className = 'btn';
+      cancel.textContent = 'Annuler';
+      actions.append(ok, cancel);
+      dialog.append(label, area, actions);
+      document.body.appendChild(dialog);
+      let answered = false;
+      const finish = (result) => {
+        if (answered) return;
+        answered = true;
+        dialog.close();
+        dialog.remove();
+        resolve(result);
+      };
+      ok.addEventListener('click', () => finish(area.value));
+      cancel.addEventListener('click', () => finish(null));
+      dialog.addEventListener('cancel', (event) => { event.preventDefault(); finish(null); });
+      area.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) { event.preventDefault(); finish(area.value); }
+      });
+      dialog.showModal();
+      area.focus();
+      area.setSelectionRange(0, 0);
+    });
   }
 
   function chooseFile(accept) {
