@@ -80,12 +80,17 @@ Html drawDocumentTable(const View& v) {
     std::string reading = readingLabel(d);
     if (d.pageCount) reading += " · " + std::to_string(*d.pageCount) + " p.";
     if (d.extractedChars && *d.extractedChars > 0) reading += " · " + std::to_string(*d.extractedChars) + " car.";
+    // Each cell names its column, so a narrow window can stack a row under its labels.
     h.open("tr");
-    h.el("td", d.name).el("td", d.type).el("td", d.organization);
-    h.open("td").el("span", toString(d.urgency), {{"class", "mark urgency-" + toString(d.urgency)}}).close("td");
-    h.el("td", reading);
-    h.el("td", std::to_string(static_cast<long long>(std::floor(d.confidence * 100 + 0.5))) + " %");
-    h.open("td");
+    h.el("td", d.name, {{"data-label", "Nom"}}).el("td", d.type, {{"data-label", "Type"}});
+    h.el("td", d.organization, {{"data-label", "Organisme"}});
+    h.open("td", {{"data-label", "Urgence"}})
+        .el("span", toString(d.urgency), {{"class", "mark urgency-" + toString(d.urgency)}})
+        .close("td");
+    h.el("td", reading, {{"data-label", "Lecture"}});
+    h.el("td", std::to_string(static_cast<long long>(std::floor(d.confidence * 100 + 0.5))) + " %",
+         {{"data-label", "IA"}});
+    h.open("td", {{"data-label", "Action"}});
     h.el("button", "Relire",
          {{"type", "button"}, {"class", "btn btn-small"}, {"data-action", "reviewDocument"}, {"data-arg-id", d.id},
           {"aria-label", "Relire " + d.name}});

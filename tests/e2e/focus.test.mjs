@@ -1,9 +1,10 @@
 // Where the person lands: after a click on the navigation, choosing a role, creating a
 // vault, loading a demonstration, switching role and following the skip link, the
-// focus is on the heading of what is now shown, and that heading is in view.
+// focus is on the heading of what is now shown, and that heading is in view. At both
+// window sizes the documents table fits its box.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, openPage, settle } from './harness.mjs';
+import { startServer, launchBrowser, openPage, settle, expectNoAxeViolations } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -59,6 +60,13 @@ test('focus follows the person through the first steps, in both sizes of window'
       await page.getByRole('button', { name: 'Charger ce dossier fictif' }).first().click();
       await settle(page);
       await expectLanded(page, `${size} demonstration loaded`);
+
+      // The documents table fits its box: no sideways scrolling to reach "Relire".
+      await page.evaluate(() => window.ombrivelSwitchSection('vault'));
+      await settle(page);
+      const fits = await page.locator('.table-wrap').evaluate((el) => el.scrollWidth <= el.clientWidth + 1);
+      assert.ok(fits, `${size}: the documents table is wider than its box`);
+      await expectNoAxeViolations(page, assert, `${size} documents table`);
 
       await page.getByRole('button', { name: 'Basculer Pro' }).click();
       await settle(page);
