@@ -74,23 +74,8 @@ void resetCertificateDraft(App& app, const Json&) {
   scrollTo(app, kCertificateAssistantAnchor);
 }
 
-// The text the person sees: the text area's content, else the kept draft, else the
-// text computed from the dossier; kept as the draft from now on.
-std::optional<std::string> takeWorkingText(App& app, const Json& args, const char* refusal) {
-  AppState& s = app.state();
-  if (!s.vault) {
-    app.ui().alert(refusal);
-    return std::nullopt;
-  }
-  std::string text = jsonText(args, "text");
-  if (text.empty()) text = s.certificateDraftText;
-  if (text.empty()) text = analyseCertificate(*s.vault).summaryExport;
-  s.certificateDraftText = trimJs(text);
-  return s.certificateDraftText;
-}
-
 void copyCertificateTemplate(App& app, const Json& args) {
-  auto text = takeWorkingText(app, args, "Ouvrez un coffre ou chargez une démonstration avant de copier la trame certificat.");
+  auto text = takeCertificateWorkingText(app, args, "Ouvrez un coffre ou chargez une démonstration avant de copier la trame certificat.");
   if (!text) return;
   if (!app.ui().writeClipboard(*text)) {
     app.reportError("Copie impossible : le presse-papiers n'est pas disponible.");
@@ -103,7 +88,7 @@ void copyCertificateTemplate(App& app, const Json& args) {
 }
 
 void exportCertificateTemplate(App& app, const Json& args) {
-  auto text = takeWorkingText(app, args, "Ouvrez un coffre ou chargez une démonstration avant d'exporter la trame certificat.");
+  auto text = takeCertificateWorkingText(app, args, "Ouvrez un coffre ou chargez une démonstration avant d'exporter la trame certificat.");
   if (!text) return;
   AppState& s = app.state();
   offerDownload(app, downloadText(certificateTemplateFileName(s.demoMode ? s.demoScenario : "", now()), *text));
@@ -112,6 +97,19 @@ void exportCertificateTemplate(App& app, const Json& args) {
 }
 
 }  // namespace
+
+std::optional<std::string> takeCertificateWorkingText(App& app, const Json& args, const char* refusal) {
+  AppState& s = app.state();
+  if (!s.vault) {
+    app.ui().alert(refusal);
+    return std::nullopt;
+  }
+  std::string text = jsonText(args, "text");
+  if (text.empty()) text = s.certificateDraftText;
+  if (text.empty()) text = analyseCertificate(*s.vault).summaryExport;
+  s.certificateDraftText = trimJs(text);
+  return s.certificateDraftText;
+}
 
 void registerCertificateActions(ActionTable& t) {
   t["input:formsQuery"] = typeFormsQuery;

@@ -2,6 +2,7 @@
 // The section "CERFA & Formulaires": the forms library, and below its active form the
 // medical certificate assistant with its live coherence panel. Screen code: reads the
 // state, returns markup, changes nothing.
+#include <optional>
 #include <string>
 
 #include "app/html.h"
@@ -20,6 +21,12 @@ Html drawCertificateScreen(const View& v);
 
 // The twelve blocks of the certificate assistant for `vault`.
 Html drawCertificateAssistant(const View& v, const Vault& vault);
+
+// The certificate's working text as the person sees it: the text area's content sent
+// with the button (`args.text`), else the kept draft, else the text computed from the
+// dossier; trimmed and kept as the draft. Refuses with `refusal` when no vault is open.
+class App;
+std::optional<std::string> takeCertificateWorkingText(App& app, const Json& args, const char* refusal);
 
 // The live check's result area (element `live-coherence-result`), drawn alone while
 // the person types.

@@ -7,6 +7,7 @@
 #include "practitioner/certificate_analysis.h"
 #include "reports/bug_report.h"
 #include "reports/local_diagnostic.h"
+#include "practitioner/certificate_screens.h"
 #include "reports/report_screens.h"
 
 namespace ombrivel {
@@ -54,25 +55,13 @@ void copyLocalDiagnostic(App& app, const Json&) {
   copy(app, app.state().diagnosticReport, "Rapport diagnostic copié.");
 }
 
-// The working text as on screen (the text area's content, else the kept draft, else
-// the computed one), trimmed and kept as the draft.
-std::string workingText(AppState& s, const Json& args) {
-  std::string text = jsonText(args, "text");
-  if (text.empty()) text = s.certificateDraftText;
-  if (text.empty()) text = analyseCertificate(*s.vault).summaryExport;
-  s.certificateDraftText = trimJs(text);
-  return s.certificateDraftText;
-}
-
 void showCertificatePrintPreview(App& app, const Json& args) {
+  auto text = takeCertificateWorkingText(
+      app, args, "Ouvrez un coffre ou chargez une démonstration avant de préparer le PDF certificat.");
+  if (!text) return;
   AppState& s = app.state();
-  if (!s.vault) {
-    app.ui().alert("Ouvrez un coffre ou chargez une démonstration avant de préparer le PDF certificat.");
-    return;
-  }
-  const std::string text = workingText(s, args);
   app.replaceElement(kSectionArea,
-                     drawSectionArea(drawCertificatePrintPreview(*s.vault, text, s.demoMode ? s.demoScenario : "", now())).str());
+                     drawSectionArea(drawCertificatePrintPreview(*s.vault, *text, s.demoMode ? s.demoScenario : "", now())).str());
   s.lastAction = "Résumé certificat médical préparé pour impression";
 }
 
