@@ -14,6 +14,7 @@ ActionTable allActions() {
   registerDemoActions(t);
   registerMobileActions(t);
   registerCertificateActions(t);
+  registerUpdateActions(t);
   return t;
 }
 

@@ -13,6 +13,7 @@ void registerRightsActions(ActionTable& table);
 void registerDemoActions(ActionTable& table);
 void registerMobileActions(ActionTable& table);
 void registerCertificateActions(ActionTable& table);
+void registerUpdateActions(ActionTable& table);
 
 // Sets the role everywhere it lives (setting, open vault, splash); neither saves nor
 // redraws.

@@ -7,6 +7,7 @@
 #include "app/settings_keys.h"
 #include "app/view.h"
 #include "core/clock.h"
+#include "updates/update_actions.h"
 #include "vault/settings_store.h"
 #include "vault/vault_crypto.h"
 
@@ -74,6 +75,8 @@ void App::start() {
   wipePassword(state_.masterPassword);
   state_ = std::move(fresh);
   effects_ = Json::array();
+  restoreUpdateOutcome(*this);
+  addEffect(automaticUpdateCheckTimer());
   render();
 }
 

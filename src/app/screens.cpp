@@ -11,6 +11,7 @@
 #include "mobile/mobile_screen.h"
 #include "practitioner/certificate_screens.h"
 #include "rights/decision_screen.h"
+#include "updates/updates_screen.h"
 
 namespace ombrivel {
 namespace {
@@ -25,7 +26,6 @@ const std::map<Section, Pending>& pendingScreens() {
   static const std::map<Section, Pending> kPending = {
       {Section::exports, {"Export PDF", "Les exports et rapports imprimables arrivent bientôt."}},
       {Section::diagnostic, {"Diagnostic local", "Le rapport technique sans données sensibles arrive bientôt."}},
-      {Section::updates, {"Mises à jour", "La vérification des mises à jour signées arrive bientôt."}},
   };
   return kPending;
 }
@@ -52,6 +52,7 @@ Html drawSection(const View& v, const std::string& requested) {
     case Section::guide: return drawGuideScreen(v);
     case Section::about: return drawAboutScreen(v);
     case Section::checklist: return drawChecklistScreen(v);
+    case Section::updates: return drawUpdatesScreen(v);
     default: break;
   }
   // The sections below read the dossier; with no vault open they fall back to home.

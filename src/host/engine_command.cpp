@@ -20,6 +20,7 @@ void registerIntakeEngines(EngineRegistry& r);
 void registerAssessmentEngines(EngineRegistry& r);
 void registerDemoEngines(EngineRegistry& r);
 void registerPractitionerEngines(EngineRegistry& r);
+void registerUpdateEngines(EngineRegistry& r);
 
 EngineRegistry buildEngineRegistry() {
   EngineRegistry r;
@@ -35,6 +36,7 @@ EngineRegistry buildEngineRegistry() {
   registerAssessmentEngines(r);
   registerDemoEngines(r);
   registerPractitionerEngines(r);
+  registerUpdateEngines(r);
   return r;
 }
 

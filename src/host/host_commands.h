@@ -1,5 +1,5 @@
 #pragma once
-// The five host commands the page may invoke over the bridge, with the bridge's own
+// The host commands the page may invoke over the bridge (QR receiver, updates), with the bridge's own
 // argument checks: a missing argument, null where a value is required, a wrong JSON
 // type, or a negative or fractional whole number is refused before the command runs.
 #include <string>

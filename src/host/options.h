@@ -19,6 +19,12 @@ struct Options {
   // The window accepts a WebDriver session (WebKitWebDriver starts the program with
   // this flag): only for the desktop tests, never on by default.
   bool automation = false;
+  // Test-only: the updates' site host (with a port), an extra trusted certificate
+  // authority, and the base64 Ed25519 key artefacts are checked against. Releases use
+  // the build's site and key.
+  std::string updateSite;
+  std::string updateCa;
+  std::string updateKey;
 };
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
