@@ -75,8 +75,7 @@ void App::start() {
   wipePassword(state_.masterPassword);
   state_ = std::move(fresh);
   effects_ = Json::array();
-  restoreUpdateOutcome(*this);
-  addEffect(automaticUpdateCheckTimer());
+  if (!restoreUpdateOutcome(*this)) addEffect(automaticUpdateCheckTimer());
   render();
 }
 

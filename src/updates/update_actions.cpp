@@ -269,11 +269,13 @@ void postponeUpdate(App& app, const Json&) {
 
 }  // namespace
 
-void restoreUpdateOutcome(App& app) {
+bool restoreUpdateOutcome(App& app) {
   std::optional<std::string> stored = app.readSetting(keys::kUpdateResult);
   RestoredOutcome r = restoreUpdateOutcomeFrom(stored, kAppVersion, nowIso());
+  const bool installed = r.updateInfo && jsonText(*r.updateInfo, "status") == "installed";
   if (r.updateInfo) app.state().updateInfo = std::move(*r.updateInfo);
   if (r.removeKey) app.removeSetting(keys::kUpdateResult);
+  return installed;
 }
 
 Json automaticUpdateCheckTimer() {

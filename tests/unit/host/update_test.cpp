@@ -135,6 +135,7 @@ TEST(UpdateInstallerDownload, KeepsOnlyCompleteSignedInstallers) {
   d.s.site.put("/unsigned.exe", "MZ unsigned");
   d.publish("/missigned.exe", "MZ evil installer", "MZ good installer");
   d.publish("/empty.exe", "", "");
+  std::filesystem::create_directories(d.s.site.root() + "/dl");
   testing::writeFile(d.s.site.root() + "/dl/.sig", encodeBase64(d.key.sign("slash-installer")));
   struct Case {
     const char* what;
@@ -330,8 +331,9 @@ TEST(SignedUpdateService, RefusalsChangeNothing) {
     EXPECT_NE(done.value("error", "").find(c.error), std::string::npos) << c.what << ": " << done.dump();
     EXPECT_EQ(readFile(svc.exe()), "OLD BUILD") << c.what;
     EXPECT_EQ(svc.binFiles(), std::vector<std::string>{"ombrivel"}) << c.what << ": a temporary file was left";
-    if (c.readOnly || c.version != "0.1.160-lab")
+    if (c.readOnly || c.version != "0.1.160-lab") {
       EXPECT_EQ(svc.s.site.requests().find("/build.bin"), std::string::npos) << c.what << ": downloaded anyway";
+    }
   }
 }
 

@@ -158,6 +158,34 @@ TEST(UpdateActions, AFailedInstallKeepsTheVersionAndTellsItAtTheNextStartWhenRea
   }
 }
 
+bool armsAutomaticCheck(Launch& l) {
+  bool armed = false;
+  for (const auto& e : l.app.takeEffects()) armed |= e["type"] == "timer" && e["id"] == "updateCheck";
+  return armed;
+}
+
+TEST(UpdateActions, TheRestartIntoAnInstalledUpdateShowsItOnce) {
+  TempDir dir;
+  {
+    Launch l(dir.path());
+    EXPECT_TRUE(armsAutomaticCheck(l));
+    l.store.set(keys::kUpdateResult, Json{{"targetVersion", kAppVersion}, {"notes", "Notes."}, {"status", "pending"},
+                                          {"installedAt", "2026-07-01T10:00:00.000Z"}}.dump());
+  }
+  {
+    Launch l(dir.path());
+    EXPECT_EQ(status(l), "installed");
+    EXPECT_EQ(message(l), std::string("Ombrivel ") + kAppVersion + " est installé. Mise à jour finalisée après redémarrage.");
+    EXPECT_FALSE(armsAutomaticCheck(l)) << "the check would replace the confirmation";
+    EXPECT_FALSE(l.store.get(keys::kUpdateResult).has_value());
+    l.section("updates");
+    EXPECT_TRUE(l.htmlHas("Notes de version :"));
+  }
+  Launch l(dir.path());
+  EXPECT_EQ(status(l), "idle");
+  EXPECT_TRUE(armsAutomaticCheck(l));
+}
+
 TEST(UpdateActions, EqualOrOlderOffersAreIgnored) {
   for (const char* version : {"0.1.159", "0.1.158-lab"}) {
     TempDir dir;
