@@ -75,7 +75,12 @@ void App::start() {
   wipePassword(state_.masterPassword);
   state_ = std::move(fresh);
   effects_ = Json::array();
-  if (!restoreUpdateOutcome(*this)) addEffect(automaticUpdateCheckTimer());
+  if (!updateOutcome_) {
+    justUpdated_ = restoreUpdateOutcome(*this);
+    updateOutcome_ = state_.updateInfo;
+  }
+  state_.updateInfo = *updateOutcome_;
+  if (!justUpdated_) addEffect(automaticUpdateCheckTimer());
   render();
 }
 

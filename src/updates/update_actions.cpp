@@ -101,9 +101,8 @@ void installFailed(App& app, const std::string& error) {
 void installUpdate(App& app, const Json& update, bool automatic) {
   AppState& s = app.state();
   const std::string version = jsonText(update, "version");
-  const std::string current = jsonText(update, "currentVersion", kAppVersion).empty()
-                                  ? std::string(kAppVersion)
-                                  : jsonText(update, "currentVersion", kAppVersion);
+  std::string current = jsonText(update, "currentVersion");
+  if (current.empty()) current = kAppVersion;
   if (!isNewerVersion(version, current)) {
     s.updateInfo["status"] = "current";
     s.updateInfo["message"] = "Version identique ou plus ancienne ignorée. Aucune installation lancée.";

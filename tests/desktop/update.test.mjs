@@ -8,7 +8,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { copyFileSync, chmodSync, mkdtempSync, mkdirSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { copyFileSync, chmodSync, mkdtempSync, mkdirSync, readFileSync, readlinkSync, writeFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -141,6 +141,13 @@ for (const signedRight of [true, false]) {
           await sleep(100);
         }
         assert.deepEqual(readFileSync(exe), readFileSync(next));
+        // The same process runs the new file once it has restarted: until then its
+        // executable is the replaced (deleted) one.
+        const running = () => { try { return readlinkSync(`/proc/${run.app.pid}/exe`); } catch { return ''; } };
+        for (let i = 0; running() !== exe; ++i) {
+          if (i > 600) assert.fail('the window did not restart: ' + running());
+          await sleep(100);
+        }
         w = run.window = await attach(inspector);
         const state = await openUpdates(w);
         assert.match(state, /Ombrivel 0\.1\.160-lab est installé\. Mise à jour finalisée après redémarrage\./);
