@@ -2,6 +2,6 @@
 
 namespace ombrivel {
 
-const char kAppVersion[] = "0.1.159-lab";
+const char* const kAppVersion = "0.1.159-lab";
 
 }  // namespace ombrivel

@@ -164,6 +164,7 @@ for (const signedRight of [true, false]) {
         await w.click('button', 'Verrouiller');
       }
       // The vault opens with what was saved before the attempt.
+      await w.section('home');
       await w.type('#master-password', 'un mot de passe');
       await w.click('button[type=submit]', 'Déverrouiller');
       await w.section('timeline');
