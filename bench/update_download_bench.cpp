@@ -64,13 +64,14 @@ Fixture& fixture() {
   return f;
 }
 
-long peakRssKb() {
+long statusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
   return 0;
 }
+long peakRssKb() { return statusKb("VmHWM:"); }
 
 void resetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
@@ -100,6 +101,8 @@ void BM_OmbrivelDownloadAndVerify(benchmark::State& state) {
     if (!done.value("ok", false)) state.SkipWithError(done.dump().c_str());
     state.counters["peak_rss_MB"] = peakRssKb() / 1024.0;
     state.counters["rss_before_MB"] = before / 1024.0;
+    state.counters["anon_after_MB"] = statusKb("RssAnon:") / 1024.0;
+    state.counters["file_after_MB"] = statusKb("RssFile:") / 1024.0;
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kArtefactBytes));
