@@ -16,6 +16,7 @@ ActionTable allActions() {
   registerCertificateActions(t);
   registerReportActions(t);
   registerDossierDiagnosticActions(t);
+  registerUpdateActions(t);
   return t;
 }
 

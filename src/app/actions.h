@@ -15,6 +15,7 @@ void registerMobileActions(ActionTable& table);
 void registerCertificateActions(ActionTable& table);
 void registerReportActions(ActionTable& table);
 void registerDossierDiagnosticActions(ActionTable& table);
+void registerUpdateActions(ActionTable& table);
 
 // Sets the role everywhere it lives (setting, open vault, splash); neither saves nor
 // redraws.

@@ -7,6 +7,7 @@
 #include "app/settings_keys.h"
 #include "app/view.h"
 #include "core/clock.h"
+#include "updates/update_actions.h"
 #include "vault/settings_store.h"
 #include "vault/vault_crypto.h"
 
@@ -74,6 +75,12 @@ void App::start() {
   wipePassword(state_.masterPassword);
   state_ = std::move(fresh);
   effects_ = Json::array();
+  if (!updateOutcome_) {
+    justUpdated_ = restoreUpdateOutcome(*this);
+    updateOutcome_ = state_.updateInfo;
+  }
+  state_.updateInfo = *updateOutcome_;
+  if (!justUpdated_) addEffect(automaticUpdateCheckTimer());
   render();
 }
 

@@ -77,6 +77,10 @@ class App {
   std::string html_;
   Json effects_ = Json::array();
   bool navDirty_ = false;
+  // What the last update attempt left, read once per process: a reload of the page
+  // shows it again rather than finding the record already consumed.
+  std::optional<Json> updateOutcome_;
+  bool justUpdated_ = false;
   bool drawn_ = false;
   ActionTable actions_;
 };

@@ -50,6 +50,14 @@ struct AppState {
   std::string qrPollSession;
   std::uint64_t qrPollTimer = 0;
   bool qrBusy = false;
+  // Updates: the update found by the last check and not yet installed, the host job
+  // followed on a timer (empty when none), what kind it is, and the installation in
+  // progress ({update, base}: the offer and the state each event starts from).
+  std::optional<Json> pendingUpdate;
+  std::string updateJob;
+  bool updateJobIsInstall = false;
+  bool updateCheckManual = false;
+  std::optional<Json> updateInstalling;
   bool roleStored = false;  // false on first launch: the role choice is shown
   // The documents' side of the live coherence check, read on the first keystroke after
   // a drawing and reused until the next one (every change of the vault draws).

@@ -84,16 +84,4 @@ Html drawTrustNotice(const View& v) {
   return h;
 }
 
-Html drawNotYetBuilt(const std::string& title, const std::string& what) {
-  Html h;
-  h.open("section", {{"class", "panel notice-panel"}, {"role", "note"}});
-  h.el("p", "En préparation", {{"class", "eyebrow"}});
-  h.el("h2", title);
-  h.el("p", what);
-  h.el("p", "Cet écran n'est pas encore disponible dans cette version. Aucune donnée n'est perdue en attendant.");
-  h.el("button", "Retour à l'accueil", {{"type", "button"}, {"class", "btn"}, {"data-section", "home"}});
-  h.close("section");
-  return h;
-}
-
 }  // namespace ombrivel

@@ -1,6 +1,4 @@
 // Which screen each section draws, and the home screen of the home role.
-#include <map>
-
 #include "analysis/dossier_screens.h"
 #include "app/screens.h"
 #include "demo/demo_mode.h"
@@ -13,32 +11,15 @@
 #include "reports/report_screens.h"
 #include "reports/dossier_diagnostic_screen.h"
 #include "rights/decision_screen.h"
+#include "updates/updates_screen.h"
 
 namespace ombrivel {
-namespace {
-
-struct Pending {
-  const char* title;
-  const char* what;
-};
-
-// Sections whose screens come with later work. Each says what it will do.
-const std::map<Section, Pending>& pendingScreens() {
-  static const std::map<Section, Pending> kPending = {
-      {Section::updates, {"Mises à jour", "La vérification des mises à jour signées arrive bientôt."}},
-  };
-  return kPending;
-}
-
-}  // namespace
 
 Html drawSection(const View& v, const std::string& requested) {
   const bool open = v.state.hasVault();
   const std::optional<Section> known = sectionFromText(requested.empty() ? "home" : requested);
   if (!known) return open ? drawHomeScreen(v) : drawVaultPanel(v);
   const Section section = *known;
-  auto pending = pendingScreens().find(section);
-  if (pending != pendingScreens().end()) return drawNotYetBuilt(pending->second.title, pending->second.what);
   switch (section) {
     case Section::home: return open ? (v.pro() ? drawProDashboard(v) : drawHomeScreen(v)) : drawVaultPanel(v);
     case Section::help: return drawHelpScreen(v);
@@ -53,6 +34,7 @@ Html drawSection(const View& v, const std::string& requested) {
     case Section::guide: return drawGuideScreen(v);
     case Section::about: return drawAboutScreen(v);
     case Section::checklist: return drawChecklistScreen(v);
+    case Section::updates: return drawUpdatesScreen(v);
     default: break;
   }
   // The sections below read the dossier; with no vault open they fall back to home.

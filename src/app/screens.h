@@ -33,7 +33,5 @@ Html drawImportScreen(const View& v);
 inline constexpr const char* kSectionArea = "section-area";
 Html drawSectionArea(const Html& inner);
 
-// A section whose screen is not built yet says so plainly.
-Html drawNotYetBuilt(const std::string& title, const std::string& what);
 
 }  // namespace ombrivel

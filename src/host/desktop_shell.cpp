@@ -22,6 +22,8 @@
 #include "host/options.h"
 #include "host/page_assets.h"
 #include "host/session.h"
+#include "host/update_install.h"
+#include "host/update_service.h"
 #include "vault/settings_store.h"
 
 namespace ombrivel {
@@ -324,6 +326,15 @@ void onActivate(GtkApplication*, gpointer data) {
       *desktop.store, desktop.options.noHost ? HostInvoker() : HostInvoker(invokeHostCommandJson));
   gShell.session = desktop.session.get();
   gShell.hostAvailable = !desktop.options.noHost;
+  // The signed update service belongs to the window, which can restart itself.
+  enableUpdateService(!desktop.options.noHost);
+  setRestartHandler([] {
+    g_idle_add([](gpointer) -> gboolean {
+      g_application_quit(G_APPLICATION(gShell.app));
+      return G_SOURCE_REMOVE;
+    }, nullptr);
+    return true;
+  });
   gShell.exitAfterFirstDraw = desktop.options.exitAfterFirstDraw;
   gShell.printToFile = desktop.options.automation ? desktop.options.printToFile : "";
   createWindow(desktop.options);

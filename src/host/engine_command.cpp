@@ -22,6 +22,7 @@ void registerDemoEngines(EngineRegistry& r);
 void registerPractitionerEngines(EngineRegistry& r);
 void registerReportEngines(EngineRegistry& r);
 void registerDossierDiagnosticEngines(EngineRegistry& r);
+void registerUpdateEngines(EngineRegistry& r);
 
 EngineRegistry buildEngineRegistry() {
   EngineRegistry r;
@@ -39,6 +40,7 @@ EngineRegistry buildEngineRegistry() {
   registerPractitionerEngines(r);
   registerReportEngines(r);
   registerDossierDiagnosticEngines(r);
+  registerUpdateEngines(r);
   return r;
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "host/qr_receiver.h"
+#include "host/update_installer.h"
+#include "host/update_service.h"
 
 namespace ombrivel {
 namespace {
@@ -49,6 +51,56 @@ HostReply takeQrPacket(const Json& args) {
   return {true, r.packet ? toJson(*r.packet) : Json(nullptr), ""};
 }
 
+HostReply fetchManifest(const Json& args) {
+  Outcome<UpdateManifest> r = fetchUpdateManifest(args["urls"].get<std::vector<std::string>>());
+  if (!r.value) return {false, Json(), r.error};
+  return {true, updateManifestJson(*r.value), ""};
+}
+
+HostReply downloadInstaller(const Json& args) {
+  std::optional<std::string> name;
+  if (args.contains("fileName") && args["fileName"].is_string()) name = args["fileName"].get<std::string>();
+  Outcome<DownloadedInstaller> r = downloadUpdateInstaller(args["url"].get<std::string>(), name);
+  if (!r.value) return {false, Json(), r.error};
+  return {true, downloadedInstallerJson(*r.value), ""};
+}
+
+HostReply launchInstaller(const Json& args) {
+  Outcome<bool> r = launchUpdateInstaller(args["path"].get<std::string>());
+  if (!r.value) return {false, Json(), r.error};
+  return {true, Json(nullptr), ""};
+}
+
+// The signed update service: each answer is {job} or the job's progress.
+HostReply serviceReply(Json value, const std::string& error) {
+  if (!error.empty()) return {false, Json(), error};
+  return {true, std::move(value), ""};
+}
+
+HostReply checkUpdates(const Json&) {
+  std::string error;
+  Json v = startUpdateCheck(error);
+  return serviceReply(std::move(v), error);
+}
+
+HostReply installUpdate(const Json& args) {
+  std::string error;
+  Json v = startUpdateInstall(args["version"].get<std::string>(), error);
+  return serviceReply(std::move(v), error);
+}
+
+HostReply pollUpdate(const Json& args) {
+  std::string error;
+  Json v = pollUpdateJob(args["job"].get<std::string>(), error);
+  return serviceReply(std::move(v), error);
+}
+
+HostReply restartApplication(const Json&) {
+  std::string error;
+  if (!restartIntoUpdate(error)) return {false, Json(), error};
+  return {true, Json(nullptr), ""};
+}
+
 const std::vector<CommandSpec>& commands() {
   static const std::vector<CommandSpec> kCommands = {
       {"start_local_qr_receiver",
@@ -58,12 +110,15 @@ const std::vector<CommandSpec>& commands() {
         {"payloadSizeLimitMb", ArgType::WholeNumber}},
        startQrReceiver, nullptr},
       {"take_local_qr_received_payload", {{"sessionId", ArgType::Text}}, takeQrPacket, nullptr},
-      {"fetch_update_manifest", {{"urls", ArgType::TextList}}, nullptr,
-       "La verification des mises a jour n'est pas encore disponible dans cette version."},
-      {"download_update_installer", {{"url", ArgType::Text}, {"fileName", ArgType::OptionalText}}, nullptr,
-       "Le telechargement des mises a jour n'est pas encore disponible dans cette version."},
-      {"launch_update_installer", {{"path", ArgType::Text}}, nullptr,
-       "Le lancement des mises a jour n'est pas encore disponible dans cette version."},
+      {"fetch_update_manifest", {{"urls", ArgType::TextList}}, fetchManifest, nullptr},
+      {"download_update_installer", {{"url", ArgType::Text}, {"fileName", ArgType::OptionalText}},
+       downloadInstaller, nullptr},
+      {"launch_update_installer", {{"path", ArgType::Text}}, launchInstaller, nullptr},
+      // The signed update service of the window (refused in the browser face).
+      {"updater_check", {}, checkUpdates, nullptr},
+      {"updater_download_and_install", {{"version", ArgType::Text}}, installUpdate, nullptr},
+      {"updater_poll", {{"job", ArgType::Text}}, pollUpdate, nullptr},
+      {"updater_restart", {}, restartApplication, nullptr},
   };
   return kCommands;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The five host commands the page may invoke over the bridge, with the bridge's own
-// argument checks: a missing argument, null where a value is required, a wrong JSON
-// type, or a negative or fractional whole number is refused before the command runs.
+// The host commands the page may invoke over the bridge (the QR receiver, the updates'
+// installer commands and the signed update service), with the bridge's own argument
+// checks: a missing argument, null where a value is required, a wrong JSON type, or a
+// negative or fractional whole number is refused before the command runs.
 #include <string>
 
 #include "core/json.h"

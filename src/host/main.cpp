@@ -11,6 +11,9 @@
 #include "host/engine_command.h"
 #include "host/instance_lock.h"
 #include "host/options.h"
+#include "host/update_client.h"
+#include "host/update_install.h"
+#include "updates/update_signature.h"
 
 namespace ombrivel {
 int runServe(const Options& options);
@@ -43,6 +46,18 @@ int main(int argc, char** argv) {
     std::cout << usageText();
     return 0;
   }
+  rememberInstalledExecutable(argc, argv);
+  UpdateSettings& updates = updateSettings();
+  if (!options.updateSite.empty()) updates.siteHost = options.updateSite;
+  if (!options.updateCa.empty()) updates.caFile = options.updateCa;
+  if (!options.updateKey.empty()) {
+    auto key = decodeBase64(options.updateKey);
+    if (!key || key->size() != kEd25519PublicKeyBytes) {
+      std::cerr << "Cle de mise a jour invalide (base64 de 32 octets attendu).\n";
+      return 2;
+    }
+    updates.publicKey = *key;
+  }
   if (options.showVersion) {
     std::cout << "Ombrivel Desktop " << kAppVersion << "\n";
     return 0;
@@ -59,5 +74,13 @@ int main(int argc, char** argv) {
     }
     return runServe(options);
   }
-  return runDesktop(options, argc, argv);
+  int status = runDesktop(options, argc, argv);
+  // An installed update asked for a restart: the window is closed, the data directory
+  // unlocked and the settings store shut, so the new build starts as on any launch.
+  if (restartRequested()) {
+    execInstalledExecutable();
+    std::cerr << "Redemarrage impossible apres la mise a jour : relancez Ombrivel.\n";
+    return 1;
+  }
+  return status;
 }

@@ -52,6 +52,12 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         return false;
       }
       out.port = static_cast<int>(n);
+    } else if (a == "--update-site") {
+      if (!value(out.updateSite)) return false;
+    } else if (a == "--update-ca") {
+      if (!value(out.updateCa)) return false;
+    } else if (a == "--update-key") {
+      if (!value(out.updateKey)) return false;
     } else if (a == "--exit-after-first-draw") {
       out.exitAfterFirstDraw = true;
     } else if (a == "--automation") {

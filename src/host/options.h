@@ -22,6 +22,12 @@ struct Options {
   // Tests of printing: with --automation only, a print request writes this PDF file
   // instead of opening the print dialog.
   std::string printToFile;
+  // Test-only: the updates' site host (with a port), an extra trusted certificate
+  // authority, and the base64 Ed25519 key artefacts are checked against. Releases use
+  // the build's site and key.
+  std::string updateSite;
+  std::string updateCa;
+  std::string updateKey;
 };
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -16,7 +16,7 @@
 #include "mobile/packet_split.h"
 #include "mobile/qr_code.h"
 #include "mobile/qr_session.h"
-#include "mobile/version_compare.h"
+#include "core/version_compare.h"
 
 namespace ombrivel {
 namespace {

@@ -5,7 +5,7 @@
 #include "mobile/digest.h"
 #include "mobile/mobile_text.h"
 #include "mobile/packet.h"
-#include "mobile/version_compare.h"
+#include "core/version_compare.h"
 
 namespace ombrivel {
 namespace {

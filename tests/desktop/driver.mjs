@@ -47,7 +47,8 @@ export class DesktopWindow {
     const session = await w.call('POST', '/session', {
       // Dialogs stay open until answerDialog sees them (the default would dismiss them).
       capabilities: { alwaysMatch: { unhandledPromptBehavior: 'ignore', 'webkitgtk:browserOptions': {
-        binary, args: ['--automation', '--data-dir', w.dataDir, ...args] } } },
+        // The update check points at a closed local port: these tests never reach the maker's site.
+        binary, args: ['--automation', '--data-dir', w.dataDir, '--update-site', '127.0.0.1:9', ...args] } } },
     });
     w.session = `/session/${session.sessionId}`;
     await w.waitFor(() => w.script('return !!document.querySelector(".shell") && !!window.ombrivelIdle'));

@@ -1,5 +1,5 @@
 #pragma once
-// Dotted version texts as the phone and the update feed write them ("0.1.64",
+// Dotted version texts as the phone and the update manifest write them ("0.1.64",
 // "v0.1.123", "0.1.159-lab"). The lab channel suffix names a build of the same version.
 #include <cstdint>
 #include <string>

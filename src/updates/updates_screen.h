@@ -1,0 +1,10 @@
+#pragma once
+// Section `updates`: the installed version, the state of the last check or
+// installation, and what makes an update safe. Usable without a vault.
+#include "app/view.h"
+
+namespace ombrivel {
+
+Html drawUpdatesScreen(const View& v);
+
+}  // namespace ombrivel
