@@ -42,8 +42,11 @@ bool listed(const std::vector<std::string>& words, const std::string& token) {
 // "pas a pas"); the few places that mean "has" are told by their neighbours.
 void restoreGraveA(std::vector<std::string>& tokens) {
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i] != "a" && tokens[i] != "A") continue;
-    if (tokens[i + 1].empty()) continue;
+    // A capital "A" is "À" only where a text begins: "plan A ou B" keeps its letter.
+    if (tokens[i] != "a" && !(tokens[i] == "A" && i == 0)) continue;
+    // Only before a lower-case word: "C A F" keeps its letters.
+    const unsigned char next = tokens[i + 1].empty() ? 0 : static_cast<unsigned char>(tokens[i + 1][0]);
+    if (!std::islower(next) && next < 0x80) continue;
     if (i > 0 && listed(verbAWordsBefore(), tokens[i - 1])) continue;
     if (listed(verbAWordsAfter(), tokens[i + 1])) continue;
     tokens[i] = tokens[i] == "a" ? "à" : "À";

@@ -37,6 +37,7 @@ TEST(PackDisplayText, RestoresAccentsApostrophesAndWords) {
       // Words that are French unaccented, and acronyms, stay as written.
       {"aide ou notes du medecin", "aide ou notes du médecin"},
       {"CMI, RQTH et C A F", "CMI, RQTH et C A F"},
+      {"un plan A ou B, une note a MDPH", "un plan A ou B, une note a MDPH"},
       {"ETAT du dossier", "État du dossier"},
       // Already readable text is left as it is: the display may run twice.
       {"Pièces à préparer pour l'aidant", "Pièces à préparer pour l'aidant"},
