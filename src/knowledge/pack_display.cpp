@@ -115,11 +115,12 @@ std::string replacePhrases(std::string text) {
 std::string packDisplayText(const std::string& stored) {
   std::string text = stored;
   std::replace(text.begin(), text.end(), '_', ' ');
-  text = restoreAccentsKeepingCase(text);
+  // Phrases first: they are written in the stored form, and decide words the word
+  // table leaves alone.
+  text = restoreAccentsKeepingCase(replacePhrases(sanitizeUtf8(text)));
   std::vector<std::string> tokens = splitBlanks(text);
   restoreGraveA(tokens);
-  text = joinBlanks(joinElisions(tokens));
-  return replacePhrases(text);
+  return joinBlanks(joinElisions(tokens));
 }
 
 std::string packRelationLabel(const std::string& relation) {

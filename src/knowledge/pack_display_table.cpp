@@ -88,6 +88,19 @@ const std::vector<PackTextRow>& packPhraseRows() {
   static const std::vector<PackTextRow> kRows = {
       {"par ou commencer", "par où commencer"},
       {"aujourd hui", "aujourd'hui"},
+      // Verb forms that read as a participle elsewhere: the packs' own sentences decide.
+      {"certificat detaille", "certificat détaillé"},
+      {"detaille", "détaille"},
+      {"complete", "complète"},
+      {"completes", "complètes"},
+      {"integre", "intègre"},
+      {"evalue", "évalue"},
+      {"decide", "décide"},
+      {"precede", "précède"},
+      {"se degrade", "se dégrade"},
+      {"dossier depose", "dossier déposé"},
+      {"medical prepare", "médical préparé"},
+      {"traitant declare", "traitant déclaré"},
   };
   return kRows;
 }

@@ -15,7 +15,8 @@ struct PackTextRow {
 const std::vector<PackTextRow>& packRelationLabels();  // 74 relation kinds → French label
 const char* unknownPackRelationLabel();                 // a kind outside the table
 
-// Phrases replaced whole, case-insensitively, after the word accents ("par ou commencer").
+// Phrases and ambiguous words replaced whole, case-insensitively, before the word
+// accents, in table order ("par ou commencer", "la CDAPH decide").
 const std::vector<PackTextRow>& packPhraseRows();
 
 // A lone "a" reads as "à" except next to these words, where the packs mean "has".

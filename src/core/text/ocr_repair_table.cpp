@@ -169,7 +169,7 @@ const std::vector<TextRepairRow>& accentWordRows() {
       {"concretes", "concrètes"}, {"confidentialite", "confidentialité"}, {"confirmes", "confirmés"},
       {"conge", "congé"}, {"connaitre", "connaître"}, {"conservee", "conservée"}, {"contactes", "contactés"},
       {"controles", "contrôles"}, {"coordonnees", "coordonnées"}, {"criteres", "critères"},
-      {"culpabilite", "culpabilité"}, {"debut", "début"}, {"decide", "décidé"}, {"decision", "décision"},
+      {"culpabilite", "culpabilité"}, {"debut", "début"}, {"decision", "décision"},
       {"decisions", "décisions"}, {"declaration", "déclaration"}, {"declarations", "déclarations"},
       {"declarees", "déclarées"}, {"declarer", "déclarer"}, {"decouvrent", "découvrent"}, {"decrire", "décrire"},
       {"decrit", "décrit"}, {"decrite", "décrite"}, {"decrites", "décrites"}, {"decrits", "décrits"},

@@ -34,6 +34,10 @@ TEST(PackDisplayText, RestoresAccentsApostrophesAndWords) {
       {"l aidant familial a souvent besoin de repit", "l'aidant familial a souvent besoin de répit"},
       {"il a droit", "il a droit"},
       {"A preparer", "À préparer"},
+      // Words whose accent depends on the sentence are settled by the packs' phrases.
+      {"Rappeler que la MDPH evalue et que la CDAPH decide.", "Rappeler que la MDPH évalue et que la CDAPH décide."},
+      {"Ne pas promettre qu un certificat detaille entraine", "Ne pas promettre qu'un certificat détaillé entraîne"},
+      {"Le pack emploi detaille RQTH", "Le pack emploi détaille RQTH"},
       // Words that are French unaccented, and acronyms, stay as written.
       {"aide ou notes du medecin", "aide ou notes du médecin"},
       {"CMI, RQTH et C A F", "CMI, RQTH et C A F"},
@@ -80,7 +84,7 @@ std::string visibleText(const std::string& html) {
 TEST(PackDisplayWalk, NoPackShowsACodeNameOrACommonUnaccentedForm) {
   static const std::regex kCode("[a-z]+_[a-z_]+");
   static const std::regex kUnaccented(
-      R"(\b(a verifier|a preparer|medecin|demarches?|par ou commencer|l aidant|d un|qu il|n est|deja|necessaire|securite|decision|pieces|delais|premiere|recents?|etre|meme)\b)",
+      R"(\b(a verifier|a preparer|medecin|demarches?|par ou commencer|l aidant|d un|qu il|n est|deja|necessaire|securite|decision|pieces|delais|premiere|recents?|etre|meme|detaille|complete|evalue|integre|decide|precede)\b)",
       std::regex::icase);
   const auto& views = listPackViews();
   ASSERT_EQ(views.size(), 31u);
