@@ -1,6 +1,6 @@
 // "Référentiel droits & aides": search field, ready-made queries and results on the
-// left, the pack in detail on the right. Pack texts are shown as stored (no accent
-// restoration) and always escaped.
+// left, the pack in detail on the right. Pack texts go through packDisplayText (the
+// stored forms stay what the search matches on) and are always escaped.
 #include "knowledge/pack_library_screen.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/text/text_util.h"
+#include "knowledge/pack_display.h"
 #include "knowledge/quick_queries.h"
 
 namespace ombrivel {
@@ -64,17 +65,17 @@ std::string joinFirst(const std::vector<std::string>& items, std::size_t count, 
   std::string out;
   for (std::size_t i = 0; i < items.size() && i < count; ++i) {
     if (i) out += sep;
-    out += items[i];
+    out += packDisplayText(items[i]);
   }
   return out;
 }
 
-std::string packLabel(const PackView& v) { return "Pack " + std::to_string(v.pack) + " - " + v.title; }
+std::string packLabel(const PackView& v) { return "Pack " + std::to_string(v.pack) + " - " + packDisplayText(v.title); }
 
 void textList(Html& h, const std::vector<std::string>& items, std::size_t limit = SIZE_MAX) {
   if (items.empty()) return;
   h.open("ul", {{"class", "check-list"}});
-  for (std::size_t i = 0; i < items.size() && i < limit; ++i) h.el("li", items[i]);
+  for (std::size_t i = 0; i < items.size() && i < limit; ++i) h.el("li", packDisplayText(items[i]));
   h.close("ul");
 }
 
@@ -137,7 +138,7 @@ Html drawSearchColumn(const AppState& s, const RightsModel& m) {
                       {"data-action", "selectRightsPack"},
                       {"data-arg-pack", number}});
     h.el("strong", "Pack " + number);
-    h.el("span", v->title, {{"class", "result-title"}});
+    h.el("span", packDisplayText(v->title), {{"class", "result-title"}});
     const PackSearchResult* r = m.query.empty() ? nullptr : m.resultOf(v->pack);
     if (r && !r->matchedTerms.empty())
       h.el("span", joinFirst(r->matchedTerms, kButtonTermsShown, " · "), {{"class", "result-terms"}});
@@ -164,9 +165,9 @@ Html drawPackDetail(const RightsModel& m, const PackLibrary& lib) {
   const PackView& p = *m.detail;
   const std::string number = std::to_string(p.pack);
   h.open("section", {{"class", "panel pack-detail"}, {"id", "rights-detail"}, {"aria-labelledby", "pack-title"}});
-  h.el("p", "Pack " + number + " - " + p.category, {{"class", "eyebrow"}});
-  h.el("h2", p.title, {{"id", "pack-title"}});
-  h.el("p", p.purpose);
+  h.el("p", "Pack " + number + " - " + packDisplayText(p.category), {{"class", "eyebrow"}});
+  h.el("h2", packDisplayText(p.title), {{"id", "pack-title"}});
+  h.el("p", packDisplayText(p.purpose));
   if (m.detailResult && !m.detailResult->matchedTerms.empty()) {
     h.open("div", {{"class", "why-box notice"}});
     h.el("h3", "Pourquoi ce pack ressort");
@@ -205,7 +206,7 @@ Html drawPackDetail(const RightsModel& m, const PackLibrary& lib) {
       const PackView* target = findIn(lib.views, r.target);
       h.open("li");
       h.el("strong", target ? packLabel(*target) : "Pack " + std::to_string(r.target) + " - futur pack");
-      h.text(" : " + r.relation + ". " + r.reason);
+      h.text(" : " + packRelationLabel(r.relation) + ". " + packDisplayText(r.reason));
       h.close("li");
     }
     h.close("ul");

@@ -126,7 +126,7 @@ test('with a vault: a pack added to the dossier becomes a marker document and a 
     // The home quick action opens pack 2 directly.
     await page.getByRole('button', { name: /^Dossier MDPH/ }).click();
     await settle(page);
-    assert.equal(await detailTitle(page), 'Parcours MDPH complet : depot, evaluation, decision');
+    assert.equal(await detailTitle(page), 'Parcours MDPH complet : dépôt, évaluation, décision');
 
     await field(page).fill('recours MDPH délai');
     await settle(page);

@@ -1,6 +1,9 @@
 #include "core/text/ocr_repair.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/text/fold.h"
@@ -54,6 +57,31 @@ std::string joinWithBlanks(const std::vector<std::string>& parts) {
 }
 
 constexpr std::size_t kNone = std::u16string::npos;
+
+const std::unordered_map<std::string_view, std::string_view>& accentWords() {
+  static const auto kWords = [] {
+    std::unordered_map<std::string_view, std::string_view> m;
+    for (const TextRepairRow& row : accentWordRows()) m.emplace(row.pattern, row.replacement);
+    return m;
+  }();
+  return kWords;
+}
+
+// Bytes that continue a word: ASCII letters, digits, underscore, and every byte of a
+// multi-byte character, so "médecin" is never cut into "m" + "decin".
+bool wordByte(unsigned char b) { return std::isalnum(b) || b == '_' || b >= 0x80; }
+
+// The upper-case form of a lower-case first letter, ASCII or one of French's accented ones.
+std::string upperFirst(std::string_view word) {
+  static const std::pair<std::string_view, std::string_view> kAccented[] = {
+      {"à", "À"}, {"â", "Â"}, {"ç", "Ç"}, {"é", "É"}, {"è", "È"}, {"ê", "Ê"},
+      {"ë", "Ë"}, {"î", "Î"}, {"ï", "Ï"}, {"ô", "Ô"}, {"û", "Û"}, {"ù", "Ù"}};
+  for (const auto& [lower, upper] : kAccented)
+    if (word.substr(0, lower.size()) == lower) return std::string(upper) + std::string(word.substr(lower.size()));
+  std::string out(word);
+  if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+  return out;
+}
 
 }  // namespace
 
@@ -130,6 +158,42 @@ std::string restoreAccents(const std::string& text) {
   std::string s = sanitizeUtf8(text);
   for (const CompiledRow& row : accentRows()) s = row.pattern.replaceAllValid(s, row.replacement);
   return s;
+}
+
+std::string restoreAccentsKeepingCase(const std::string& text) {
+  const std::string s = sanitizeUtf8(text);
+  const auto& words = accentWords();
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  std::string lower;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (!wordByte(static_cast<unsigned char>(s[i]))) {
+      out += s[i++];
+      continue;
+    }
+    std::size_t end = i;
+    bool plainLetters = true;
+    while (end < s.size() && wordByte(static_cast<unsigned char>(s[end]))) {
+      if (!std::isalpha(static_cast<unsigned char>(s[end]))) plainLetters = false;
+      ++end;
+    }
+    const std::string_view word(s.data() + i, end - i);
+    auto found = words.end();
+    if (plainLetters) {
+      lower.assign(word);
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      found = words.find(lower);
+    }
+    if (found == words.end())
+      out += word;
+    else if (std::isupper(static_cast<unsigned char>(word[0])))
+      out += upperFirst(found->second);
+    else
+      out += found->second;
+    i = end;
+  }
+  return out;
 }
 
 }  // namespace ombrivel

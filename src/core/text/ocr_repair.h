@@ -25,4 +25,10 @@ std::string selectOcrExcerpt(const DossierDocument& document);
 // case forms, in table order, case-insensitively.
 std::string restoreAccents(const std::string& text);
 
+// Each whole ASCII word of the accent word table replaced by its accented form, its
+// first letter kept in upper case when it was ("Premiere" → "Première"), so titles
+// and sentence starts read right. A word touching an accented letter or a digit is
+// not a whole word. Phrases ("a verifier") are left to the caller.
+std::string restoreAccentsKeepingCase(const std::string& text);
+
 }  // namespace ombrivel

@@ -13,6 +13,7 @@ struct TextRepairRow {
 
 const std::vector<TextRepairRow>& ocrRepairRows();           // 97 rows
 const std::vector<TextRepairRow>& accentRestorationRows();   // 28 rows: word → accented form
+const std::vector<TextRepairRow>& accentWordRows();          // lower-case word → accented form, no blanks
 
 const std::vector<std::string>& ocrDamageMarkers();          // case-insensitive substrings
 const std::vector<std::string>& ocrDamageFoldedMarkers();    // substrings of foldText

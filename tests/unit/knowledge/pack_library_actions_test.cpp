@@ -130,7 +130,7 @@ TEST(RightsActions, OpenRightsPackEmptiesTheQueryAndShowsThePack) {
     EXPECT_EQ(l.app.state().activeSection, "rights");
   }
   l.action("openRightsPack", Json{{"pack", "2"}});
-  EXPECT_TRUE(l.htmlHas("id=\"pack-title\">Parcours MDPH complet : depot, evaluation, decision</h2>"));
+  EXPECT_TRUE(l.htmlHas("id=\"pack-title\">Parcours MDPH complet : dépôt, évaluation, décision</h2>"));
 }
 
 TEST(RightsActions, QueryAndPackSurviveLeavingTheSection) {

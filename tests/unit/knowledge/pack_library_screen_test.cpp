@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/text_util.h"
+#include "knowledge/pack_display.h"
 #include "knowledge/quick_queries.h"
 #include "knowledge/pack_library_screen.h"
 #include "support/screens_fixture.h"
@@ -13,6 +14,8 @@ namespace {
 
 using screens_testing::contains;
 using screens_testing::count;
+
+std::string unknownRelation() { return packRelationLabel("rel<ation>"); }
 
 std::string draw(const AppState& s) { return drawRightsScreen(View{s, false}).str(); }
 std::string draw(const AppState& s, const PackLibrary& lib) { return drawRightsScreen(View{s, false}, lib).str(); }
@@ -25,7 +28,9 @@ AppState withQuery(const std::string& query, std::optional<int> selected = std::
   return s;
 }
 
-std::string detailTitle(const std::string& title) { return "id=\"pack-title\">" + escapeMarkup(title) + "</h2>"; }
+// Pack texts are drawn in their display form, from the stored one.
+std::string shown(const std::string& stored) { return escapeMarkup(packDisplayText(stored)); }
+std::string detailTitle(const std::string& title) { return "id=\"pack-title\">" + shown(title) + "</h2>"; }
 std::string resultButton(int pack) { return "data-action=\"selectRightsPack\" data-arg-pack=\"" + std::to_string(pack) + "\""; }
 std::string activeResult(int pack) {
   return "class=\"result active\" aria-current=\"true\" " + resultButton(pack);
@@ -61,13 +66,13 @@ TEST(RightsScreen, QueryListsResultsInOrderWithTheirTermsAndWhyBox) {
   const auto& top = results[0];
   EXPECT_TRUE(contains(html, detailTitle(top.title)));
   EXPECT_TRUE(contains(html, activeResult(top.pack)));
-  EXPECT_TRUE(contains(html, "<span class=\"result-terms\">" + escapeMarkup(top.matchedTerms[0] + " · " +
-                                                                           top.matchedTerms[1]) + "</span>"));
+  EXPECT_TRUE(contains(html, "<span class=\"result-terms\">" + shown(top.matchedTerms[0]) + " · " +
+                                  shown(top.matchedTerms[1]) + "</span>"));
   std::size_t why = html.find("Pourquoi ce pack ressort");
   ASSERT_NE(why, std::string::npos);
   std::string box = html.substr(why, html.find("</div>", why) - why);
   for (std::size_t i = 0; i < top.matchedTerms.size(); ++i)
-    EXPECT_EQ(contains(box, "<li>" + escapeMarkup(top.matchedTerms[i]) + "</li>"), i < 5) << top.matchedTerms[i];
+    EXPECT_EQ(contains(box, "<li>" + shown(top.matchedTerms[i]) + "</li>"), i < 5) << top.matchedTerms[i];
 }
 
 TEST(RightsScreen, SelectedPackIsDetailedAndMarkedWhileTheQueryStays) {
@@ -171,7 +176,7 @@ TEST(RightsScreen, PackFiveDetailShowsItsBlocksAndFourGuardrails) {
   std::size_t guard = html.find("<h3>Garde-fous</h3>");
   std::string guardBox = html.substr(guard, html.find("</div>", guard) - guard);
   for (std::size_t i = 0; i < p->guardrails.size(); ++i)
-    EXPECT_EQ(contains(guardBox, "<li>" + escapeMarkup(p->guardrails[i]) + "</li>"), i < 4);
+    EXPECT_EQ(contains(guardBox, "<li>" + shown(p->guardrails[i]) + "</li>"), i < 4);
   EXPECT_TRUE(contains(html, "data-action=\"addPackAsMarker\" data-arg-pack=\"5\""));
   EXPECT_TRUE(contains(html, "data-action=\"showPackList\" data-arg-pack=\"5\" data-arg-kind=\"docs\""));
   EXPECT_TRUE(contains(html, "data-action=\"showPackList\" data-arg-pack=\"5\" data-arg-kind=\"errors\""));
@@ -228,7 +233,9 @@ TEST(RightsScreen, LinksToAbsentPacksAndMissingListsHaveTheirTexts) {
   std::string html = draw(withQuery(""), base.library);
   EXPECT_TRUE(contains(html, "Aucun pack suivant dans le noyau actuel."));
   EXPECT_TRUE(contains(html, "Aucune dimension spécifique dans ce pack."));
-  EXPECT_TRUE(contains(html, "<strong>Pack 77 - futur pack</strong> : rel&lt;ation&gt;. raison &lt;script&gt;"));
+  // A relation kind outside the table is named by a neutral phrase, never as stored.
+  EXPECT_TRUE(contains(html, std::string("<strong>Pack 77 - futur pack</strong> : ") + unknownRelation() +
+                                 ". raison &lt;script&gt;"));
   EXPECT_FALSE(contains(html, "Aucune relation métier dans ce pack."));
 
   base.views[0].relationMap.clear();

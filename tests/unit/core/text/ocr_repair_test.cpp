@@ -206,5 +206,30 @@ TEST(SelectOcrExcerpt, Utf8SearchCutsWhereTheUtf16SearchCut) {
   }
 }
 
+TEST(RestoreAccentsKeepingCase, WholeAsciiWordsKeepTheirFirstCapital) {
+  struct Case {
+    const char* text;
+    const char* restored;
+  } cases[] = {
+      {"Decision a verifier apres depot", "Décision a vérifier après dépôt"},
+      {"ETAT des pieces, Etre", "État des pièces, Être"},
+      {"medecin-conseil (medecin)", "médecin-conseil (médecin)"},
+      // Glued to a digit, an underscore or an accented letter: not a whole word.
+      {"medecin2 medecin_x médecin mémedecin", "medecin2 medecin_x médecin mémedecin"},
+      // Unaccented French words are not in the table.
+      {"aide ou notes", "aide ou notes"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(restoreAccentsKeepingCase(c.text), c.restored) << c.text;
+}
+
+TEST(AccentWordTable, LowerCaseSingleWordsThatChange) {
+  for (const TextRepairRow& row : accentWordRows()) {
+    const std::string word = row.pattern;
+    EXPECT_EQ(word.find_first_not_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << word;
+    EXPECT_NE(word, row.replacement);
+  }
+}
+
 }  // namespace
 }  // namespace ombrivel
