@@ -1,7 +1,9 @@
 #include "host/update_client.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -179,6 +181,17 @@ TextFetch fetchUpdateText(const std::string& url, const std::string& requestUrl,
   }
   if (!out.ok) out.body.clear();
   return out;
+}
+
+int writeChunk(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return errno;
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return 0;
 }
 
 }  // namespace ombrivel

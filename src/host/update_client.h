@@ -55,4 +55,8 @@ TextFetch fetchUpdateText(const std::string& url, const std::string& requestUrl,
 // the code has none).
 std::string httpStatusText(long code);
 
+// Writes the `n` bytes of a downloaded chunk to `fd`, again after an interruption;
+// 0, or the errno of the failed write.
+int writeChunk(int fd, const char* data, std::size_t n);
+
 }  // namespace ombrivel

@@ -178,17 +178,9 @@ Outcome<DownloadedInstaller> downloadUpdateInstaller(const std::string& url,
       url, options, [](std::optional<std::uint64_t>) {},
       [&](const char* data, std::size_t n) {
         sha.update(data, n);
-        while (n > 0) {
-          ssize_t w = write(fd, data, n);
-          if (w < 0 && errno == EINTR) continue;
-          if (w < 0) {
-            writeErrno = errno;
-            return false;
-          }
-          data += w;
-          n -= static_cast<std::size_t>(w);
-          written += static_cast<std::uint64_t>(w);
-        }
+        writeErrno = writeChunk(fd, data, n);
+        if (writeErrno != 0) return false;
+        written += n;
         return true;
       });
   using F = HttpGetResult::Failure;

@@ -122,19 +122,10 @@ std::string receive(const std::shared_ptr<Job>& job, const SignedArtefact& a, in
         job->push(std::move(started));
       },
       [&](const char* data, std::size_t n) {
-        std::size_t chunk = n;
-        while (n > 0) {
-          ssize_t w = write(fd, data, n);
-          if (w < 0 && errno == EINTR) continue;
-          if (w < 0) {
-            writeErrno = errno;
-            return false;
-          }
-          data += w;
-          n -= static_cast<std::size_t>(w);
-        }
-        written += chunk;
-        job->push(Json{{"event", "Progress"}, {"chunkLength", chunk}});
+        writeErrno = writeChunk(fd, data, n);
+        if (writeErrno != 0) return false;
+        written += n;
+        job->push(Json{{"event", "Progress"}, {"chunkLength", n}});
         return true;
       });
   using F = HttpGetResult::Failure;
