@@ -53,9 +53,13 @@ test('a mixed batch keeps the readable PDF, refuses two files and opens the doss
     assert.equal(await row.count(), 1);
     assert.match(await row.first().innerText(), /notification\.pdf/);
 
+    // A whole letter is reviewed in the page's own multi-line dialog.
     await row.first().getByRole('button', { name: 'Relire notification.pdf' }).click();
+    const review = page.locator('dialog.long-prompt');
+    await review.waitFor();
+    assert.match(await review.locator('label').innerText(), /^Texte reconnu ou extrait à analyser\./);
+    await review.getByRole('button', { name: 'Valider' }).click();
     await settle(page);
-    assert.ok(dialogs.some((m) => m.startsWith('Texte reconnu ou extrait à analyser.')));
     await page.getByText('Texte du document relu : notification.pdf').first().waitFor();
   } finally {
     await server.stop();
