@@ -92,7 +92,7 @@ void assistantPanel(Html& h, const View& v, const Vault& vault, const DossierSco
   h.open("section", {{"class", "panel"}});
   h.el("h2", v.pro() ? "Assistant dossier Pro" : "Assistant IA dossier");
   h.el("p", "Lecture documentaire, corrélations et prochaines actions prudentes.");
-  const AssistantPlan plan = assistantPlan(vault, score);
+  const AssistantPlan& plan = v.derived("assistantPlan", [&] { return assistantPlan(vault, score); });
   const auto& cards = plan.cards;
   if (cards.empty()) emptyText(h, "Importer vos premiers documents pour obtenir un plan d'action.");
   if (!cards.empty()) {
@@ -123,13 +123,13 @@ void panelHead(Html& h, const std::string& eyebrow, const std::string& title, co
   if (!bluePill.empty()) h.el("span", bluePill, {{"class", "pill blue"}});
 }
 
-void dailyRealityPanel(Html& h, const Vault& vault) {
+void dailyRealityPanel(Html& h, const View& v, const Vault& vault) {
   h.open("section", {{"class", "panel"}});
   panelHead(h, "Réalité quotidienne détectée", "Ce que le dossier raconte concrètement", "");
   h.el("p",
        "Les gestes du quotidien décrits dans les documents et la dictée mobile, à relire et à confirmer avant "
        "partage.");
-  auto lines = dailyRealityLines(vault.documents);
+  const auto& lines = v.derived("dailyReality", [&] { return dailyRealityLines(vault.documents); });
   if (lines.empty())
     emptyText(h,
               "Aucune réalité quotidienne structurée n'est encore détectée. À préciser si utile : marche, courses, "
@@ -158,10 +158,11 @@ ExplanationMemo& explanationMemo() {
   return memo;
 }
 
-void explanationsPanel(Html& h, const Vault& vault) {
+void explanationsPanel(Html& h, const View& v, const Vault& vault) {
   h.open("section", {{"class", "panel"}});
   panelHead(h, "Explique-moi ce courrier", "Lecture humaine des documents difficiles", "pédagogique");
-  auto explanations = explanationMemo().explainDocuments(vault.documents, 8);
+  const auto& explanations =
+      v.derived("explanations", [&] { return explanationMemo().explainDocuments(vault.documents, 8); });
   if (explanations.empty())
     emptyText(h, "Importez un courrier ou une notification pour obtenir une explication en langage simple.");
   for (const auto& e : explanations) {
@@ -192,11 +193,11 @@ void explanationsPanel(Html& h, const Vault& vault) {
   h.close("section");
 }
 
-void dictationFieldsPanel(Html& h, const Vault& vault) {
+void dictationFieldsPanel(Html& h, const View& v, const Vault& vault) {
   h.open("section", {{"class", "panel"}});
   panelHead(h, "Informations issues de la dictée mobile", "Récit mobile transformé en rubriques dossier",
             "à confirmer");
-  auto fields = dictationDossierFields(vault.documents);
+  const auto& fields = v.derived("dictationFields", [&] { return dictationDossierFields(vault.documents); });
   if (fields.empty())
     emptyText(h,
               "Aucune dictée mobile structurée n'est encore disponible. Importer un paquet mobile pour enrichir "
@@ -214,10 +215,10 @@ void dictationFieldsPanel(Html& h, const Vault& vault) {
   h.close("section");
 }
 
-void dictationSignalsPanel(Html& h, const Vault& vault) {
+void dictationSignalsPanel(Html& h, const View& v, const Vault& vault) {
   h.open("section", {{"class", "panel"}});
   panelHead(h, "Signaux de dictée à confirmer", "Ce que la dictée mobile suggère, à confirmer", "récit utilisateur");
-  auto signals = dictationSignals(vault.documents);
+  const auto& signals = v.derived("dictationSignals", [&] { return dictationSignals(vault.documents); });
   if (signals.empty())
     emptyText(h,
               "Aucun signal voix structuré détecté. Importer un paquet mobile avec dictée pour afficher les niveaux "
@@ -242,10 +243,10 @@ std::string preEvaluationLevel(PreEvaluationLevel level) {
   return "ok";
 }
 
-void preEvaluationPanel(Html& h, const Vault& vault, const DossierScore& score) {
+void preEvaluationPanel(Html& h, const View& v) {
   h.open("section", {{"class", "panel"}});
   panelHead(h, "Pré-évaluation prudente", "Aides / démarches à vérifier", "non décisionnel");
-  auto items = preEvaluateRights(vault, score.missing);
+  auto items = rightsLeads(v);
   if (items.size() > 4) items.resize(4);
   if (items.empty())
     emptyText(h,
@@ -283,17 +284,17 @@ std::string versionLine(const VersionEntry& e) {
   return line;
 }
 
-void contradictionsAndVersions(Html& h, const Vault& vault) {
+void contradictionsAndVersions(Html& h, const View& v, const Vault& vault) {
   h.open("div", {{"class", "grid two"}});
   h.open("section", {{"class", "panel"}});
   h.el("h2", "Contradictions à vérifier");
-  auto checks = walkingPerimeterChecks(vault);
+  const auto& checks = v.derived("walkingChecks", [&] { return walkingPerimeterChecks(vault); });
   if (checks.empty()) emptyText(h, "Aucune contradiction simple détectée pour le moment.");
   for (const auto& c : checks) h.raw(alertItem(c.title, c.detail, c.level));
   h.close("section");
   h.open("section", {{"class", "panel"}});
   h.el("h2", "Versionnement documentaire");
-  auto groups = versionGroups(vault);
+  const auto& groups = v.derived("versionGroups", [&] { return versionGroups(vault); });
   if (groups.empty()) emptyText(h, "Pas encore assez de versions comparables.");
   for (const auto& g : groups) {
     h.open("div", {{"class", "info-tile"}});
@@ -318,8 +319,8 @@ void mapTile(Html& h, const std::string& title, const std::vector<std::string>& 
   h.close("div");
 }
 
-void dossierMapPanel(Html& h, const Vault& vault, const DossierScore& score) {
-  DossierMap map = dossierMap(vault, score);
+void dossierMapPanel(Html& h, const View& v) {
+  const DossierMap& map = dossierMapOf(v);
   h.open("section", {{"class", "panel"}});
   h.el("h2", "Graphe relationnel du dossier");
   h.open("div", {{"class", "tile-grid"}});
@@ -366,6 +367,20 @@ std::string frenchDateTime(const std::string& isoDate) {
 
 void forgetDossierScreenMemo() { explanationMemo().clear(); }
 
+const std::vector<RightsPreEvaluation>& rightsLeads(const View& v) {
+  return v.derived("rightsLeads", [&] {
+    static const Vault kNoDossier;
+    return preEvaluateRights(v.state.vault ? *v.state.vault : kNoDossier, v.score().missing);
+  });
+}
+
+const DossierMap& dossierMapOf(const View& v) {
+  return v.derived("dossierMap", [&] {
+    static const Vault kNoDossier;
+    return dossierMap(v.state.vault ? *v.state.vault : kNoDossier, v.score());
+  });
+}
+
 Html drawDossierScreen(const View& v) {
   Html h;
   if (!v.state.vault) return h;
@@ -373,14 +388,14 @@ Html drawDossierScreen(const View& v) {
   const DossierScore& score = v.score();
   scoresPanel(h, v, score);
   assistantPanel(h, v, vault, score);
-  dailyRealityPanel(h, vault);
-  explanationsPanel(h, vault);
-  dictationFieldsPanel(h, vault);
-  dictationSignalsPanel(h, vault);
-  preEvaluationPanel(h, vault, score);
+  dailyRealityPanel(h, v, vault);
+  explanationsPanel(h, v, vault);
+  dictationFieldsPanel(h, v, vault);
+  dictationSignalsPanel(h, v, vault);
+  preEvaluationPanel(h, v);
   deepReadingPanel(h, v);
-  contradictionsAndVersions(h, vault);
-  dossierMapPanel(h, vault, score);
+  contradictionsAndVersions(h, v, vault);
+  dossierMapPanel(h, v);
   return h;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The screens that read the open dossier's analysis: the dossier view, its solidity
 // summary, its alerts, "Je suis perdu" and the timeline. Each is redrawn whole from the
-// vault; the assessment is taken from the view so one drawing computes it once.
+// vault's analysis, which the view keeps per vault revision (View::derived).
 #include <string>
 #include <vector>
 
+#include "analysis/action_plan.h"
 #include "app/html.h"
 #include "app/view.h"
+#include "rights/pre_evaluation.h"
 
 namespace ombrivel {
 
@@ -18,6 +20,11 @@ Html drawSummaryScreen(const View& v);
 Html drawAlertsScreen(const View& v);
 Html drawLostScreen(const View& v);
 Html drawTimelineScreen(const View& v);
+
+// Analysis shared by several screens, kept per vault revision: the rights leads of the
+// open dossier (preEvaluateRights over its points to treat) and its dossier map.
+const std::vector<RightsPreEvaluation>& rightsLeads(const View& v);
+const DossierMap& dossierMapOf(const View& v);
 
 // Small pieces shared by these screens.
 // A compact bulleted list; nothing at all for an empty list.

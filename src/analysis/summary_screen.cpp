@@ -51,7 +51,7 @@ Html drawSummaryScreen(const View& v) {
   if (!v.state.vault) return h;
   const Vault& vault = *v.state.vault;
   const DossierScore& score = v.score();
-  ShareReadiness readiness = shareReadiness(vault, score);
+  const ShareReadiness& readiness = v.derived("shareReadiness", [&] { return shareReadiness(vault, score); });
 
   const std::string colour = readinessColour(readiness.level);
   h.open("section", {{"class", "panel status-card status-" + colour}});
@@ -65,7 +65,7 @@ Html drawSummaryScreen(const View& v) {
 
   h.open("section", {{"class", "panel"}});
   h.el("h2", "Diagnostic rapide");
-  h.raw(miniList({"Documents lus complètement : " + std::to_string(documentsReadCompletely(vault)),
+  h.raw(miniList({"Documents lus complètement : " + std::to_string(v.derived("readCompletely", [&] { return documentsReadCompletely(vault); })),
                   "Documents à relire ou incomplets : " + std::to_string(readiness.documentsToReview.size()),
                   "Fiabilité lecture : " + readiness.readingRisk.label,
                   "Contradictions détectées : " + std::to_string(readiness.contradictions.size()),
@@ -82,7 +82,7 @@ Html drawSummaryScreen(const View& v) {
   h.open("section", {{"class", "panel"}});
   h.el("h2", "Packs / droits à vérifier");
   std::vector<std::string> rights;
-  for (const auto& r : dossierMap(vault, score).rights) rights.push_back(restoreAccents(r));
+  for (const auto& r : dossierMapOf(v).rights) rights.push_back(restoreAccents(r));
   listOrEmpty(h, rights,
               "Aucun pack prioritaire détecté automatiquement. Utilisez le référentiel droits & aides pour chercher "
               "AAH, PCH, CMI, CPAM ou MDPH.");

@@ -216,8 +216,6 @@ void App::render() {
   View view{state_, hasStoredVault(), !state_.vault && readSetting(keys::kReplacedVault).has_value()};
   html_ = drawPage(view);
   drawn_ = true;
-  // What a drawing read of the documents is only trusted until the next drawing.
-  state_.coherenceSources.reset();
   addEffect(Json{{"type", "classes"},
                  {"highContrast", state_.highContrast},
                  {"cognitive", state_.cognitiveMode},
@@ -232,6 +230,8 @@ void App::render() {
 }
 
 bool App::saveVault() {
+  // Whatever is saved has changed: what was derived from the vault before is stale.
+  ++state_.vaultRevision;
   if (!state_.vault || state_.masterPassword.empty()) return true;
   try {
     std::string envelope = encryptVault(state_.masterPassword, *state_.vault);

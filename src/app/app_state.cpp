@@ -14,14 +14,21 @@ void wipePassword(std::string& password) {
 
 void closeVault(AppState& state) {
   state.vault.reset();
-  forgetDossierScreenMemo();  // it keeps the documents' text
+  // Both keep the documents' text.
+  forgetDossierScreenMemo();
+  state.derived.clear();
   ++state.vaultGeneration;
+  ++state.vaultRevision;
   wipePassword(state.masterPassword);
 }
 
 void replaceVault(AppState& state, Vault vault) {
   state.vault = std::move(vault);
+  state.derived.clear();
   ++state.vaultGeneration;
+  ++state.vaultRevision;
 }
+
+void documentsChanged(AppState& state) { ++state.vaultRevision; }
 
 }  // namespace ombrivel

@@ -4,14 +4,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "app/derived_memo.h"
+#include "core/clock.h"
 #include "core/json.h"
 #include "core/records.h"
 
 namespace ombrivel {
-
-struct CoherenceSources;
 
 struct AppState {
   Role role = Role::home;
@@ -59,14 +61,16 @@ struct AppState {
   bool updateCheckManual = false;
   std::optional<Json> updateInstalling;
   bool roleStored = false;  // false on first launch: the role choice is shown
-  // The documents' side of the live coherence check, read on the first keystroke after
-  // a drawing and reused until the next one (every change of the vault draws).
-  std::shared_ptr<const CoherenceSources> coherenceSources;
+  // Results derived from the open vault, kept under vaultRevision (see derived_memo.h).
+  mutable DerivedMemo derived;
 
   // Changes each time another vault (or none) takes the open one's place, so work
   // that outlives an event (an import batch) can tell it still has the same vault.
   // Only replaceVault and closeVault assign `vault` as a whole.
   std::uint64_t vaultGeneration = 0;
+  // Changes with every change of the open vault's documents (and whenever vaultGeneration
+  // does): what is derived from the documents is kept under this number.
+  std::uint64_t vaultRevision = 0;
 
   bool hasVault() const { return vault.has_value(); }
   // "unlocked" while a vault (real or demonstration) is open, else "locked".
@@ -79,6 +83,16 @@ void wipePassword(std::string& password);
 
 // Closes the vault: drops the dossier and the password.
 void closeVault(AppState& state);
+
+// To call after any change to the open vault's documents (added, removed, edited).
+void documentsChanged(AppState& state);
+
+// The value kept in the state's memo under `slot` for the current revision and day,
+// computed by `compute()` when missing (actions use it; screens go through View).
+template <class F, class T = std::decay_t<std::invoke_result_t<F&>>>
+const T& derivedOf(const AppState& state, const char* slot, F&& compute) {
+  return state.derived.get<T>(state.vaultRevision, todayIso(), slot, std::forward<F>(compute));
+}
 
 // Puts `vault` in place of the open one (opened, created or a demonstration).
 void replaceVault(AppState& state, Vault vault);

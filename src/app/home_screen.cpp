@@ -1,16 +1,21 @@
 // The home role's cards above every screen and its home screen.
 #include "analysis/assessment.h"
 #include "app/screens.h"
+#include "core/clock.h"
 #include "core/version.h"
 
 namespace ombrivel {
 
 const DossierScore& View::score() const {
-  if (!scoreMemo) {
+  return derived("score", [this] {
     static const Vault kNoDossier;
-    scoreMemo = std::make_shared<const DossierScore>(dossierScore(state.vault ? *state.vault : kNoDossier));
-  }
-  return *scoreMemo;
+    return dossierScore(state.vault ? *state.vault : kNoDossier);
+  });
+}
+
+const std::string& View::today() const {
+  if (day.empty()) day = todayIso();
+  return day;
 }
 
 Html drawHomeCards(const View& v) {

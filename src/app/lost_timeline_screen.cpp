@@ -29,7 +29,9 @@ AlertLevel documentLevel(const DossierDocument& d) {
   return AlertLevel::info;
 }
 
-std::vector<TimelineLine> timelineLines(const Vault& vault) {
+// What the documents' analysis adds to the timeline: version changes and dossier checks
+// (dated when they were run).
+std::vector<TimelineLine> checkLines(const Vault& vault) {
   std::vector<TimelineLine> lines;
   for (const auto& group : versionGroups(vault)) {
     if (group.docs.empty()) continue;
@@ -39,6 +41,11 @@ std::vector<TimelineLine> timelineLines(const Vault& vault) {
   }
   const std::string checkedAt = nowIso();
   for (const auto& c : dossierChecks(vault)) lines.push_back({c.title + " : " + c.detail, checkedAt, c.level});
+  return lines;
+}
+
+std::vector<TimelineLine> timelineLines(const View& v, const Vault& vault) {
+  std::vector<TimelineLine> lines = v.derived("timelineChecks", [&] { return checkLines(vault); });
   for (const auto& d : vault.documents) {
     std::string label = d.organization + " · " + d.type + " · " + d.name;
     if (needsReview(d)) label += " · texte à relire";
@@ -72,7 +79,7 @@ Html drawLostScreen(const View& v) {
 
 Html drawTimelineScreen(const View& v) {
   std::vector<TimelineLine> lines;
-  if (v.state.vault) lines = timelineLines(*v.state.vault);
+  if (v.state.vault) lines = timelineLines(v, *v.state.vault);
   // Sort on parsed times; a date that does not parse cannot be placed and goes last.
   struct Keyed {
     bool dated;

@@ -3,6 +3,9 @@
 // settings store that screens show (whether an encrypted vault is stored, whether the
 // one a restore replaced is kept).
 #include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/html.h"
@@ -16,10 +19,17 @@ struct View {
   bool storedVault = false;
   bool replacedVault = false;  // a restore's replaced envelope is kept (a way back exists)
   bool pro() const { return state.role == Role::pro; }
-  // The open dossier's assessment, computed on first use and kept for the rest of the
-  // drawing, so the home cards and the screen below them share one computation.
+  // The open dossier's assessment (kept in the state's memo like every result below).
   const DossierScore& score() const;
-  mutable std::shared_ptr<const DossierScore> scoreMemo;
+  // What `compute()` derives from the open vault (and the day), computed once per vault
+  // revision: screens read it instead of running the engines at each drawing.
+  template <class F, class T = std::decay_t<std::invoke_result_t<F&>>>
+  const T& derived(const char* slot, F&& compute) const {
+    return state.derived.get<T>(state.vaultRevision, today(), slot, std::forward<F>(compute));
+  }
+  // The current date (UTC, yyyy-mm-dd), read once per drawing.
+  const std::string& today() const;
+  mutable std::string day;
 };
 
 // The whole content of the application root.

@@ -116,4 +116,6 @@ std::string fileTimeStamp(TimePoint t) {
   return s;
 }
 
+std::string todayIso() { return nowIso().substr(0, 10); }
+
 }  // namespace ombrivel

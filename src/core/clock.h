@@ -15,6 +15,8 @@ void setClockForTesting(std::function<TimePoint()> clock);
 // ISO 8601 in UTC with milliseconds and a trailing Z: 2026-06-12T08:30:00.000Z.
 std::string isoTime(TimePoint t);
 std::string nowIso();
+// Today's date in UTC, yyyy-mm-dd.
+std::string todayIso();
 // Parses the ISO forms JavaScript's Date accepts for our data (date only, or date
 // and time with optional fraction and Z/offset). Returns false when not a date.
 bool parseIsoTime(const std::string& text, TimePoint& out);

@@ -57,6 +57,7 @@ void importFiles(App& app, const Json& args) {
     return;
   }
   applyImportOutcome(*s.vault, outcome);
+  documentsChanged(s);
   s.lastError = importLastError(outcome);
   s.lastAction = importLastAction(outcome);
   std::string warning = importWarningMessage(outcome);
@@ -87,6 +88,7 @@ void reviewDocument(App& app, const Json& args) {
                     [&](const DossierDocument& d) { return d.id == id; });
   if (!s.vault || it == s.vault->documents.end()) return;
   *it = reviewDocumentWithText(*it, *answer);
+  documentsChanged(s);
   bool stillToReview = it->needsReview.value_or(false);
   std::string name = it->name;
   addTimelineEntry(*s.vault, "Texte relu / corrigé : " + name, stillToReview ? AlertLevel::warning : AlertLevel::info);

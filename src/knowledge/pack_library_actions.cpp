@@ -72,6 +72,7 @@ void addPackAsMarker(App& app, const Json& args) {
   }
   PackMarker marker = buildPackMarker(*pack, randomUuid(), nowIso());
   s.vault->documents.push_back(std::move(marker.document));
+  documentsChanged(s);
   addTimelineEntry(*s.vault, marker.timelineLabel, marker.timelineLevel);
   s.lastAction = marker.lastAction;
   app.saveVault();

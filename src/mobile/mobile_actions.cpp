@@ -167,6 +167,7 @@ void importMobilePackets(App& app, const std::vector<Json>& packets, const std::
         return classifyDocument(in);
       });
   if (added.empty()) return;
+  documentsChanged(s);
   s.lastAction = mobileImportLastAction(added);
   if (!warnings.empty()) {
     std::string joined;

@@ -46,15 +46,14 @@ void openCertificateAssistant(App& app, const Json&) {
 }
 
 // Only the result area is redrawn: the text area keeps its focus and caret, and the
-// documents' side of the check is read once for all the keystrokes until the next
-// drawing. With no vault open nothing is compared while typing.
+// documents' side of the check is read once per vault revision. With no vault open nothing is compared while typing.
 void typeLiveCoherence(App& app, const Json& args) {
   AppState& s = app.state();
   s.liveCoherenceDraft = jsonText(args, "value");
   if (!s.vault) return;
-  if (!s.coherenceSources) s.coherenceSources = readCoherenceSources(*s.vault);
+  const auto& sources = derivedOf(s, "coherenceSources", [&] { return readCoherenceSources(*s.vault); });
   app.replaceElement("live-coherence-result",
-                     drawLiveCoherenceResult(evaluateCoherence(s.liveCoherenceDraft, *s.coherenceSources)).str());
+                     drawLiveCoherenceResult(evaluateCoherence(s.liveCoherenceDraft, *sources)).str());
 }
 
 void noteCoherenceAction(App& app, const Json& args) {
@@ -106,7 +105,8 @@ std::optional<std::string> takeCertificateWorkingText(App& app, const Json& args
   }
   std::string text = jsonText(args, "text");
   if (text.empty()) text = s.certificateDraftText;
-  if (text.empty()) text = analyseCertificate(*s.vault).summaryExport;
+  if (text.empty())
+    text = derivedOf(s, "certificateAnalysis", [&] { return analyseCertificate(*s.vault); }).summaryExport;
   s.certificateDraftText = trimJs(text);
   return s.certificateDraftText;
 }

@@ -366,7 +366,7 @@ Html drawLiveCoherenceResult(const CoherenceVerdict& verdict) {
 }
 
 Html drawCertificateAssistant(const View& v, const Vault& vault) {
-  const CertificateAnalysis a = analyseCertificate(vault);
+  const CertificateAnalysis& a = v.derived("certificateAnalysis", [&] { return analyseCertificate(vault); });
   Html h;
   safetyBanner(h);
   heroBlock(h, a, gradeCertificate(a.score));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/assessment.h"
+#include "analysis/dossier_screens.h"
 #include "practitioner/cerfa.h"
 #include "practitioner/certificate_screens.h"
 #include "rights/pre_evaluation.h"
@@ -155,7 +156,7 @@ void activeFormPanel(Html& h, const View& v, const Vault& vault) {
   h.close("ol");
 
   h.el("h3", "Aides ou parcours repérés");
-  const auto leads = preEvaluateRights(vault, v.score().missing);
+  const auto& leads = rightsLeads(v);
   h.open("ul", {{"class", "mini-list"}});
   for (std::size_t i = 0; i < leads.size() && i < 3; ++i)
     h.open("li").el("strong", leads[i].label).text(" " + leads[i].verdict + " · " + leads[i].family).close("li");

@@ -8,6 +8,7 @@
 #include "app/html.h"
 #include "core/records.h"
 #include "practitioner/dashboard_tables.h"
+#include "rights/pre_evaluation.h"
 
 namespace ombrivel {
 
@@ -17,8 +18,8 @@ Html drawKeyFigures(const std::vector<KeyFigure>& figures);
 Html drawCabinetBar(const std::string& firstLabel);
 // "Pré-évaluer un dossier en 3 minutes" with its two buttons.
 Html drawPriorityAction();
-// "À quoi ce patient peut-il prétendre ?" computed on `vault` and its score.
-Html drawRightsPreEvaluationPanel(const Vault& vault, const DossierScore& score);
+// "À quoi ce patient peut-il prétendre ?" from the dossier's rights leads and its score.
+Html drawRightsPreEvaluationPanel(const std::vector<RightsPreEvaluation>& items, const DossierScore& score);
 // The four fixed signal cards.
 Html drawSignalCards();
 // "Lecture active du dossier": a fixed illustration with animated counters.

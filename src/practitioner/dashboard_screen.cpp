@@ -3,6 +3,7 @@
 // practitioner engine; everything else is the fixed illustration of dashboard_tables.
 #include <algorithm>
 
+#include "analysis/dossier_screens.h"
 #include "app/screens.h"
 #include "practitioner/case_rows.h"
 #include "practitioner/dashboard_blocks.h"
@@ -186,8 +187,7 @@ Html drawPriorityAction() {
   return h;
 }
 
-Html drawRightsPreEvaluationPanel(const Vault& vault, const DossierScore& score) {
-  const auto items = preEvaluateRights(vault, score.missing);
+Html drawRightsPreEvaluationPanel(const std::vector<RightsPreEvaluation>& items, const DossierScore& score) {
   Html h;
   h.open("section", {{"class", "panel pre-evaluation"}});
   panelHead(h, "Pré-évaluation rapide", "À quoi ce patient peut-il prétendre ?", "non décisionnel");
@@ -313,13 +313,14 @@ Html drawProDashboard(const View& v) {
   const Vault& vault = v.state.vault ? *v.state.vault : kNoDossier;
   const DossierScore& score = v.score();
   const bool fictitious = v.state.demoMode || v.state.presentationMode;
-  const auto rows = proCaseRows(vault, score, fictitious);
+  const auto& rows = v.derived(fictitious ? "proCaseRows:fictitious" : "proCaseRows",
+                               [&] { return proCaseRows(vault, score, fictitious); });
   Html h;
   h.open("div", {{"class", "pro-dashboard"}});
   h.raw(drawCabinetBar(fictitious ? "Données fictives" : "Dossier local"));
   h.raw(drawKeyFigures(dashboardFigures(vault, score, fictitious, rows.size())));
   h.raw(drawPriorityAction());
-  h.raw(drawRightsPreEvaluationPanel(vault, score));
+  h.raw(drawRightsPreEvaluationPanel(rightsLeads(v), score));
   h.raw(drawSignalCards());
   h.open("div", {{"class", "grid two"}});
   caseRowsPanel(h, rows);

@@ -6,6 +6,7 @@
 #include "app/screens.h"
 #include "practitioner/dashboard_blocks.h"
 #include "practitioner/dashboard_tables.h"
+#include "rights/pre_evaluation.h"
 
 namespace ombrivel {
 namespace {
@@ -145,7 +146,7 @@ Html drawProWelcome(const View& v) {
   h.raw(drawCabinetBar("Mode présentation"));
   h.raw(drawKeyFigures(welcomeKeyFigures()));
   h.raw(drawPriorityAction());
-  h.raw(drawRightsPreEvaluationPanel(fictitious, emptyScore));
+  h.raw(drawRightsPreEvaluationPanel(preEvaluateRights(fictitious, emptyScore.missing), emptyScore));
   h.raw(drawSignalCards());
   h.open("div", {{"class", "grid two"}});
   h.raw(drawProLandingPanel());

@@ -246,7 +246,8 @@ void drawReasoning(Html& h, const std::vector<SimulatedReasoning>& reasoning) {
 
 Html drawDecisionScreen(const View& v) {
   static const std::vector<DossierDocument> kNoDocuments;
-  const DecisionAnalysis a = analyzeDecisions(v.state.vault ? v.state.vault->documents : kNoDocuments);
+  const DecisionAnalysis& a = v.derived(
+      "decisions", [&] { return analyzeDecisions(v.state.vault ? v.state.vault->documents : kNoDocuments); });
   Html h;
   drawHeader(h, a);
   if (hasWarning(a.warnings, WarningCode::C005)) drawC005(h);

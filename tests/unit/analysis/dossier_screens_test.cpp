@@ -201,11 +201,12 @@ TEST(DossierScreens, LostScreenNextAction) {
   };
   AppState s = openState();
   for (const auto& c : cases) {
-    View v{s, true};
     DossierScore score;
     score.alerts = c.alerts;
     score.missing = c.missing;
-    v.scoreMemo = std::make_shared<const DossierScore>(score);
+    documentsChanged(s);
+    View v{s, true};
+    v.derived("score", [&] { return score; });  // the screen reads the score kept for this revision
     const std::string page = drawLostScreen(v).str();
     EXPECT_NE(page.find(std::string("<p class=\"next-action\">") + c.expected + "</p>"), std::string::npos)
         << c.name;

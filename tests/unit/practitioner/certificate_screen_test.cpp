@@ -169,6 +169,7 @@ TEST(CertificateScreen, TypingReadsTheDocumentsAgainAfterAVaultChange) {
   EXPECT_NE(resultOf("je conduis").find(escapeMarkup("Cohérent avec les pièces lues")), std::string::npos);
   c.l.app.state().vault->documents.push_back(
       document("Avis.pdf", "Courrier", "CPAM", "Conduite impossible depuis 2024."));
+  documentsChanged(c.l.app.state());
   c.l.section("certificate");
   EXPECT_NE(resultOf("je conduis").find("Source : Avis.pdf"), std::string::npos);
 }

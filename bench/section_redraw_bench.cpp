@@ -1,0 +1,86 @@
+// Redraw of the whole page on every section, both roles, for dossiers of 100, 500 and
+// 2 000 letters of 20 000 characters: "Redraw" is a click on an unchanged vault (what the
+// window does on every event), "AfterAdd" the first drawing after one more document.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+
+#include "app/app_state.h"
+#include "app/sections.h"
+#include "app/view.h"
+#include "synthetic_dossier.h"
+
+namespace ombrivel {
+namespace {
+
+const Vault& dossier(std::size_t count) {
+  static std::map<std::size_t, Vault> kept;
+  auto it = kept.find(count);
+  if (it == kept.end()) it = kept.emplace(count, bench::vaultOf(count, 20000)).first;
+  return it->second;
+}
+
+AppState stateFor(std::size_t count, Role role, const std::string& section) {
+  AppState s;
+  s.roleStored = true;
+  s.role = role;
+  s.activeSection = section;
+  replaceVault(s, dossier(count));
+  s.vault->role = role;
+  return s;
+}
+
+void redraw(benchmark::State& st, Role role, std::string section) {
+  AppState s = stateFor(static_cast<std::size_t>(st.range(0)), role, section);
+  // The drawing that follows the vault's opening; the page's size shows what is drawn.
+  st.counters["kB"] = static_cast<double>(drawPage(View{s, true}).size()) / 1000;
+  for (auto _ : st) benchmark::DoNotOptimize(drawPage(View{s, true}).size());
+}
+
+void afterAdd(benchmark::State& st, Role role, std::string section) {
+  AppState s = stateFor(static_cast<std::size_t>(st.range(0)) - 1, role, section);
+  drawPage(View{s, true});
+  const Vault one = bench::vaultOf(1, 20000);
+  int added = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    DossierDocument d = one.documents.front();
+    d.id = "added-" + std::to_string(added++);
+    s.vault->documents.insert(s.vault->documents.begin(), std::move(d));
+    documentsChanged(s);
+    st.ResumeTiming();
+    benchmark::DoNotOptimize(drawPage(View{s, true}).size());
+    st.PauseTiming();
+    s.vault->documents.erase(s.vault->documents.begin());
+    documentsChanged(s);
+    drawPage(View{s, true});
+    st.ResumeTiming();
+  }
+}
+
+void registerAll() {
+  for (Role role : {Role::home, Role::pro}) {
+    std::vector<std::string> sections;
+    for (const NavItem& item : navigationItems(role)) sections.push_back(toString(item.section));
+    for (const char* more : {"summary", "timeline", "alerts", "decision", "certificate", "diagnostic", "help"})
+      if (std::find(sections.begin(), sections.end(), more) == sections.end()) sections.push_back(more);
+    const std::string who = role == Role::pro ? "pro/" : "home/";
+    for (const std::string& section : sections) {
+      benchmark::RegisterBenchmark(("Redraw/" + who + section).c_str(), redraw, role, section)
+          ->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+      benchmark::RegisterBenchmark(("AfterAdd/" + who + section).c_str(), afterAdd, role, section)
+          ->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ombrivel
+
+int main(int argc, char** argv) {
+  ombrivel::registerAll();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
