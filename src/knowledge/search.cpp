@@ -145,13 +145,24 @@ struct DistinctWords {
   std::vector<int> multiplicity;
 };
 
-DistinctWords distinctWords(const std::vector<std::string>& queryWords) {
+// The words of at least two UTF-16 units of a folded query, each once in order of first
+// appearance, with its count. A whole dossier has millions of words but a few thousand
+// distinct ones: they are counted in place, never copied one by one.
+DistinctWords distinctWords(const std::string& folded) {
   DistinctWords distinct;
-  std::unordered_map<std::string, std::size_t> position;
-  for (const std::string& q : queryWords) {
-    auto [it, added] = position.emplace(q, distinct.words.size());
+  std::unordered_map<std::string_view, std::size_t> position;
+  const std::string_view text = folded;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view w = text.substr(start, end - start);
+    start = end + 1;
+    // Five bytes or more hold at least two units; shorter words are measured.
+    if (w.size() < 5 && utf16Length(std::string(w)) < kMinWordUnits) continue;
+    auto [it, added] = position.emplace(w, distinct.words.size());
     if (added) {
-      distinct.words.push_back(q);
+      distinct.words.emplace_back(w);
       distinct.multiplicity.push_back(0);
     }
     ++distinct.multiplicity[it->second];
@@ -372,7 +383,7 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
                                                 ? matchScenarios(folded, scenarios_)
                                                 : scenariosAmongFound(phraseFound, scenarios_, scenarioTermIds_);
 
-  const DistinctWords distinct = distinctWords(wordsOfAtLeastTwoUnits(folded));
+  const DistinctWords distinct = distinctWords(folded);
   const std::vector<std::vector<std::uint32_t>> contained = queryWordsWithin(words_, distinct.words);
   ValueScorer scorer(folded, phraseFound, distinct.multiplicity, contained);
 
