@@ -18,6 +18,8 @@
 // kind of files the tests do.
 #include "../tests/unit/intake/fixtures.cpp"
 #include "intake/image_reader.h"
+#include "intake/import_batch.h"
+#include "intake/import_document.h"
 #include "intake/pdf_reader.h"
 
 namespace ombrivel {
@@ -124,6 +126,29 @@ void BM_OcrBatch10_OneSession(benchmark::State& state) {
   }
 }
 
+// The import's own course: runImportBatch with one reader and one OCR session per core.
+void BM_OcrBatch10_ParallelBatch(benchmark::State& state) {
+  std::vector<FileInput> batch;
+  for (std::size_t i = 0; i < files().letterBytes.size(); ++i) {
+    FileInput f;
+    f.name = "lettre-" + std::to_string(i) + ".png";
+    f.mimeType = "image/png";
+    f.size = static_cast<std::int64_t>(files().letterBytes[i].size());
+    f.bytes = files().letterBytes[i];
+    batch.push_back(std::move(f));
+  }
+  CpuMeter cpu(state, RUSAGE_SELF);
+  for (auto _ : state) {
+    BatchReading reading;
+    reading.workers = batchWorkers(batch.size());
+    std::vector<std::unique_ptr<OcrSession>> engines(reading.workers);
+    for (auto& e : engines) e = std::make_unique<OcrSession>();
+    reading.read = [&](const FileInput& f, std::size_t w) { return readAndClassifyFile(f, *engines[w]); };
+    benchmark::DoNotOptimize(runImportBatch(batch, {}, reading).documents.size());
+  }
+  state.counters["workers"] = static_cast<double>(batchWorkers(batch.size()));
+}
+
 void BM_OcrBatch10_FreshEnginePerImage(benchmark::State& state) {
   CpuMeter cpu(state, RUSAGE_SELF);
   for (auto _ : state) {
@@ -157,6 +182,7 @@ BENCHMARK(BM_OcrOneImage_ModelLoadedPerImage)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_OcrOneImage_ModelKeptLoaded)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_OcrOneImage_TesseractCommand)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_OcrBatch10_OneSession)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OcrBatch10_ParallelBatch)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_OcrBatch10_FreshEnginePerImage)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OcrBatch10_TesseractCommand)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Pdf20Pages_ReadPdfText)->Unit(benchmark::kMillisecond);

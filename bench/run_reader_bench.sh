@@ -28,6 +28,7 @@ pairs = [
     ("1 image, model loaded per image vs tesseract", "BM_OcrOneImage_ModelLoadedPerImage", "BM_OcrOneImage_TesseractCommand"),
     ("1 image, model kept loaded vs tesseract", "BM_OcrOneImage_ModelKeptLoaded", "BM_OcrOneImage_TesseractCommand"),
     ("10 images, one session vs 10 tesseract runs", "BM_OcrBatch10_OneSession", "BM_OcrBatch10_TesseractCommand"),
+    ("10 images, import batch (a reader per core) vs 10 tesseract runs", "BM_OcrBatch10_ParallelBatch", "BM_OcrBatch10_TesseractCommand"),
     ("10 images, one session vs fresh engine each", "BM_OcrBatch10_OneSession", "BM_OcrBatch10_FreshEnginePerImage"),
     ("20-page PDF, readPdfText vs pdftotext", "BM_Pdf20Pages_ReadPdfText", "BM_Pdf20Pages_Pdftotext"),
 ]

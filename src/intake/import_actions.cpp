@@ -33,22 +33,38 @@ void importFiles(App& app, const Json& args) {
   s.lastAction = "Import en cours...";
   app.render();
 
-  OcrSession ocr;  // the French model is loaded once for the whole batch, at the first image
-  const size_t total = files.size();
-  auto read = [&](const FileInput& file) {
+  // One reader per core, each with its own OCR engine: a reader loads the French model
+  // once for the whole batch, at its first image. The page hands the files' bytes over
+  // one at a time, on this thread, a little ahead of the readers.
+  const std::size_t total = files.size();
+  std::set<std::string> keys = duplicateKeys(s.vault->documents);
+  std::size_t accepted = 0;
+  for (const FileInput& f : files) accepted += checkFile(f, keys) ? 0 : 1;
+  BatchReading reading;
+  reading.workers = batchWorkers(accepted);
+  std::vector<std::unique_ptr<OcrSession>> engines(reading.workers);
+  std::vector<std::size_t> loadedIndexes;  // batch position of each file handed over
+  reading.load = [&](const FileInput& file) {
     // runImportBatch hands out the elements of `files` themselves, in order.
     const int index = static_cast<int>(&file - files.data());
-    s.lastAction = "Import en cours... " + std::to_string(index + 1) + "/" + std::to_string(total) + " · " + file.name;
-    app.render();
+    loadedIndexes.push_back(static_cast<std::size_t>(index));
     FileInput loaded = file;
     std::optional<std::string> bytes = app.ui().readFileBytes(index);
     if (bytes) loaded.bytes = std::move(*bytes);
     else loaded.bytes = std::string();  // the page could not read it: an empty reading, never a crash
-    return readAndClassifyFile(loaded, ocr);
+    return loaded;
   };
-  std::set<std::string> keys = duplicateKeys(s.vault->documents);
-  ImportOutcome outcome = runImportBatch(files, keys, read);
-  ocr.release();
+  reading.read = [&engines](const FileInput& file, std::size_t worker) {
+    return readAndClassifyFile(file, *engines[worker]);
+  };
+  reading.done = [&](const DossierDocument& d, std::size_t position, std::size_t) {
+    s.lastAction = "Import en cours... " + std::to_string(loadedIndexes[position] + 1) + "/" + std::to_string(total) +
+                   " · " + d.name;
+    app.render();
+  };
+  for (auto& engine : engines) engine = std::make_unique<OcrSession>();
+  ImportOutcome outcome = runImportBatch(files, keys, reading);
+  engines.clear();  // the models (about 100 MB each) go now, not at the end of the action
 
   if (!s.vault || s.vaultGeneration != startedWith) {
     app.reportError("Import interrompu : le coffre a été fermé ou remplacé pendant la lecture. Aucun document n'a été "

@@ -1,5 +1,13 @@
 #include "intake/import_batch.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 #include "core/clock.h"
 #include "core/ids.h"
 #include "intake/file_check.h"
@@ -26,21 +34,127 @@ int countStatus(const std::vector<DossierDocument>& documents, OcrStatus status)
   return n;
 }
 
+std::vector<DossierDocument> readOnCallingThread(const std::vector<const FileInput*>& accepted,
+                                                 const BatchReading& r) {
+  std::vector<DossierDocument> documents;
+  for (std::size_t i = 0; i < accepted.size(); ++i) {
+    documents.push_back(r.read(r.load ? r.load(*accepted[i]) : *accepted[i], 0));
+    if (r.done) r.done(documents.back(), i, accepted.size());
+  }
+  return documents;
+}
+
+std::vector<DossierDocument> readInParallel(const std::vector<const FileInput*>& accepted, const BatchReading& r) {
+  const std::size_t total = accepted.size();
+  const std::size_t workers = std::min(r.workers, total);
+  // Loaded files wait in memory for a reader: a few per worker keep every core busy
+  // without holding the whole batch's bytes at once.
+  const std::size_t ahead = 2 * workers;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::pair<std::size_t, FileInput>> queue;
+  std::vector<std::optional<DossierDocument>> results(total);
+  std::vector<std::exception_ptr> errors(total);
+  bool closing = false;
+
+  std::vector<std::thread> threads;
+  const auto stopAll = [&] {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      closing = true;
+      queue.clear();
+    }
+    changed.notify_all();
+    for (std::thread& t : threads) t.join();
+    threads.clear();
+  };
+  for (std::size_t w = 0; w < workers; ++w) {
+    threads.emplace_back([&, w] {
+      std::unique_lock<std::mutex> lock(mutex);
+      for (;;) {
+        changed.wait(lock, [&] { return closing || !queue.empty(); });
+        if (queue.empty()) return;
+        auto [position, file] = std::move(queue.front());
+        queue.pop_front();
+        lock.unlock();
+        std::optional<DossierDocument> document;
+        std::exception_ptr error;
+        try {
+          document = r.read(file, w);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        file = FileInput();  // its bytes are not needed any more
+        lock.lock();
+        results[position] = std::move(document);
+        errors[position] = error;
+        changed.notify_all();
+      }
+    });
+  }
+
+  std::vector<DossierDocument> documents;
+  documents.reserve(total);
+  try {
+    std::size_t loaded = 0;
+    for (std::size_t next = 0; next < total; ++next) {
+      while (loaded < total && loaded < next + ahead) {
+        FileInput file = r.load ? r.load(*accepted[loaded]) : *accepted[loaded];
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          queue.emplace_back(loaded, std::move(file));
+        }
+        changed.notify_all();
+        ++loaded;
+      }
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return results[next].has_value() || errors[next]; });
+      if (errors[next]) std::rethrow_exception(errors[next]);
+      documents.push_back(std::move(*results[next]));
+      results[next].reset();
+      lock.unlock();
+      if (r.done) r.done(documents.back(), next, total);
+    }
+  } catch (...) {
+    stopAll();
+    throw;
+  }
+  stopAll();
+  return documents;
+}
+
 }  // namespace
 
 ImportOutcome runImportBatch(const std::vector<FileInput>& files, std::set<std::string> knownKeys,
-                             const std::function<DossierDocument(const FileInput&)>& read) {
+                             const BatchReading& reading) {
   ImportOutcome outcome;
+  std::vector<const FileInput*> accepted;
   for (const FileInput& file : files) {
     if (std::optional<ImportRefusal> refusal = checkFile(file, knownKeys)) {
       outcome.warnings.push_back(refusal->fileName + " ignoré : " + refusal->reason + ".");
       outcome.refusals.push_back(std::move(*refusal));
       continue;
     }
-    outcome.documents.push_back(read(file));
+    accepted.push_back(&file);
     knownKeys.insert(duplicateKey(file.name, file.size));
   }
+  outcome.documents = reading.workers > 1 && accepted.size() > 1 ? readInParallel(accepted, reading)
+                                                                  : readOnCallingThread(accepted, reading);
   return outcome;
+}
+
+ImportOutcome runImportBatch(const std::vector<FileInput>& files, std::set<std::string> knownKeys,
+                             const std::function<DossierDocument(const FileInput&)>& read) {
+  BatchReading reading;
+  reading.read = [&read](const FileInput& file, std::size_t) { return read(file); };
+  return runImportBatch(files, std::move(knownKeys), reading);
+}
+
+std::size_t batchWorkers(std::size_t files) {
+  constexpr std::size_t kMostWorkers = 4;
+  const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+  return std::max<std::size_t>(1, std::min({cores, kMostWorkers, files}));
 }
 
 ImportReport makeImportReport(const ImportOutcome& outcome) {

@@ -18,11 +18,34 @@ struct ImportOutcome {
   std::vector<std::string> warnings;       // "${fileName} ignoré : ${reason}."
 };
 
+// How the accepted files of a batch are read, on several cores:
+//   load  on the calling thread, in batch order, a few files ahead of the readers (it
+//         may ask the page for the bytes); absent: the file as given;
+//   read  on one of `workers` threads, each with its own resources (`worker` from 0,
+//         e.g. its own OCR engine), so files are read in parallel;
+//   done  on the calling thread as each reading ends, in batch order (progress).
+// With one worker everything runs on the calling thread. An exception from `read` is
+// thrown again on the calling thread once the workers have stopped.
+struct BatchReading {
+  std::function<FileInput(const FileInput&)> load;
+  std::function<DossierDocument(const FileInput&, std::size_t worker)> read;
+  std::function<void(const DossierDocument&, std::size_t position, std::size_t total)> done;
+  std::size_t workers = 1;
+};
+
 // Checks each file in order against `knownKeys` (the vault's keys, then the keys of
-// files accepted earlier in the batch) and hands accepted ones to `read`, usually
-// readAndClassifyFile bound to the batch's OCR session. Files are read one at a time.
+// files accepted earlier in the batch) and reads the accepted ones through `reading`,
+// usually readAndClassifyFile with one OCR session per worker. The documents keep the
+// batch's order whatever order the readings end in.
+ImportOutcome runImportBatch(const std::vector<FileInput>& files, std::set<std::string> knownKeys,
+                             const BatchReading& reading);
+// The same, one file at a time on the calling thread.
 ImportOutcome runImportBatch(const std::vector<FileInput>& files, std::set<std::string> knownKeys,
                              const std::function<DossierDocument(const FileInput&)>& read);
+
+// Readers worth starting for `files` accepted files on this machine: one per core, at
+// most 4 (each OCR engine holds its own French model), never more than the files.
+std::size_t batchWorkers(std::size_t files);
 
 // Fresh id, current time, counts by reading status (not_needed is not counted),
 // kept names in order and the refusals.

@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+// From libgomp, which Tesseract loads (omp.h is the compiler's own header; only this
+// function is needed).
+extern "C" void omp_set_max_active_levels(int);
+
 namespace ombrivel {
 
 namespace {
@@ -121,6 +125,11 @@ OcrOutcome OcrSession::recognize(const std::string& imageBytes) {
 
   std::lock_guard<std::mutex> lock(mutex_);
   if (!ensureLoaded(out.error)) return out;
+  // Tesseract's OpenMP threads spin on the cores the other readers of the batch already
+  // use: on two cores they made one letter four times slower. Its loops ask for their
+  // thread counts explicitly, so only "no active parallel level" keeps each reader on
+  // its own thread (the setting is the process's; nothing else here uses OpenMP).
+  omp_set_max_active_levels(0);
   api_->SetImage(pix.get());
   if (api_->Recognize(nullptr) != 0) {
     api_->Clear();

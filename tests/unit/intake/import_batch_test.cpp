@@ -3,7 +3,12 @@
 // on its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
 #include <tuple>
 
 #include "intake/file_check.h"
@@ -144,6 +149,98 @@ TEST(ImportBatch, TwelveNewestReportsAreKept) {
   ASSERT_EQ(vault.importReports->size(), 12u);
   EXPECT_EQ(vault.importReports->front().id, "report-13");
   EXPECT_EQ(vault.importReports->back().id, "report-2");
+}
+
+}  // namespace
+}  // namespace ombrivel
+
+namespace ombrivel {
+namespace {
+
+// Several readers: later files are made to finish first, yet the documents and the
+// progress keep the batch's order; the bytes are taken on the calling thread only and
+// every reading runs on a worker.
+TEST(ImportBatchInParallel, ResultsAndProgressKeepTheBatchOrder) {
+  std::vector<FileInput> files;
+  for (int i = 0; i < 7; ++i) files.push_back(offered("lettre-" + std::to_string(i) + ".png", "image/png", 100 + i));
+  files.insert(files.begin() + 3, offered("vide.png", "image/png", 0));  // refused, never read
+
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  std::vector<std::string> loaded, progress;
+  std::set<std::size_t> workersSeen;
+  bool loadedElsewhere = false, readOnCaller = false;
+  BatchReading reading;
+  reading.workers = 3;
+  reading.load = [&](const FileInput& f) {
+    loadedElsewhere |= std::this_thread::get_id() != caller;
+    loaded.push_back(f.name);
+    FileInput withBytes = f;
+    withBytes.bytes = "octets de " + f.name;
+    return withBytes;
+  };
+  reading.read = [&](const FileInput& f, std::size_t worker) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * (120 - f.size)));  // later files are quicker
+    std::lock_guard<std::mutex> lock(mutex);
+    readOnCaller |= std::this_thread::get_id() == caller;
+    workersSeen.insert(worker);
+    DossierDocument d;
+    d.name = f.name;
+    d.ocrText = *f.bytes;
+    return d;
+  };
+  reading.done = [&](const DossierDocument& d, std::size_t position, std::size_t total) {
+    progress.push_back(std::to_string(position + 1) + "/" + std::to_string(total) + " " + d.name);
+  };
+  ImportOutcome outcome = runImportBatch(files, {}, reading);
+
+  std::vector<std::string> names, texts;
+  for (const auto& d : outcome.documents) {
+    names.push_back(d.name);
+    texts.push_back(d.ocrText.value_or(""));
+  }
+  const std::vector<std::string> expected = {"lettre-0.png", "lettre-1.png", "lettre-2.png", "lettre-3.png",
+                                             "lettre-4.png", "lettre-5.png", "lettre-6.png"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(texts[4], "octets de lettre-4.png");
+  EXPECT_EQ(loaded, expected);
+  EXPECT_EQ(progress, (std::vector<std::string>{"1/7 lettre-0.png", "2/7 lettre-1.png", "3/7 lettre-2.png",
+                                                "4/7 lettre-3.png", "5/7 lettre-4.png", "6/7 lettre-5.png",
+                                                "7/7 lettre-6.png"}));
+  ASSERT_EQ(outcome.refusals.size(), 1u);
+  EXPECT_EQ(outcome.refusals[0].fileName, "vide.png");
+  EXPECT_FALSE(loadedElsewhere);
+  EXPECT_FALSE(readOnCaller);
+  EXPECT_GT(workersSeen.size(), 1u);
+  for (std::size_t w : workersSeen) EXPECT_LT(w, 3u);
+}
+
+// A reader that fails stops the batch with its error, on the calling thread, and no
+// worker is left running (the test would hang or crash at exit otherwise).
+TEST(ImportBatchInParallel, AFailingReadingIsThrownOnTheCallingThread) {
+  std::vector<FileInput> files;
+  for (int i = 0; i < 6; ++i) files.push_back(offered("f" + std::to_string(i) + ".png", "image/png", 10));
+  BatchReading reading;
+  reading.workers = 2;
+  reading.read = [](const FileInput& f, std::size_t) {
+    if (f.name == "f2.png") throw std::runtime_error("lecture impossible");
+    DossierDocument d;
+    d.name = f.name;
+    return d;
+  };
+  try {
+    runImportBatch(files, {}, reading);
+    FAIL() << "the reading's error was swallowed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "lecture impossible");
+  }
+}
+
+TEST(ImportBatchInParallel, WorkersFollowCoresAndFiles) {
+  EXPECT_EQ(batchWorkers(0), 1u);
+  EXPECT_EQ(batchWorkers(1), 1u);
+  EXPECT_LE(batchWorkers(100), 4u);
+  EXPECT_EQ(batchWorkers(100), std::min<std::size_t>(4, std::max(1u, std::thread::hardware_concurrency())));
 }
 
 }  // namespace
