@@ -44,7 +44,16 @@ bool App::removeSetting(const std::string& key) {
   }
 }
 
-bool App::hasStoredVault() { return readSetting(keys::kVault).has_value(); }
+bool App::hasSetting(const std::string& key) {
+  try {
+    return store_.has(key);
+  } catch (const StoreError& e) {
+    state_.lastError = e.what();
+    return false;
+  }
+}
+
+bool App::hasStoredVault() { return hasSetting(keys::kVault); }
 
 void App::reportError(const std::string& message) {
   state_.lastError = message;
@@ -213,7 +222,7 @@ void App::render() {
     resolved = state_.activeSection;
   }
   logNavigation("render:resolved", Json{{"source", "render"}, {"renderedSection", resolved}});
-  View view{state_, hasStoredVault(), !state_.vault && readSetting(keys::kReplacedVault).has_value()};
+  View view{state_, hasStoredVault(), !state_.vault && hasSetting(keys::kReplacedVault)};
   html_ = drawPage(view);
   drawn_ = true;
   addEffect(Json{{"type", "classes"},

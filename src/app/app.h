@@ -56,6 +56,7 @@ class App {
 
   // Settings store access; failed writes are reported to the person, never ignored.
   std::optional<std::string> readSetting(const std::string& key);
+  bool hasSetting(const std::string& key);  // without reading the value
   bool writeSetting(const std::string& key, const std::string& value);
   bool removeSetting(const std::string& key);
   bool hasStoredVault();

@@ -17,6 +17,7 @@ void closeVault(AppState& state) {
   // Both keep the documents' text.
   forgetDossierScreenMemo();
   state.derived.clear();
+  state.documentRowsShown = kDocumentRowsPage;
   ++state.vaultGeneration;
   ++state.vaultRevision;
   wipePassword(state.masterPassword);
@@ -25,6 +26,7 @@ void closeVault(AppState& state) {
 void replaceVault(AppState& state, Vault vault) {
   state.vault = std::move(vault);
   state.derived.clear();
+  state.documentRowsShown = kDocumentRowsPage;
   ++state.vaultGeneration;
   ++state.vaultRevision;
 }

@@ -15,6 +15,8 @@
 
 namespace ombrivel {
 
+inline constexpr std::size_t kDocumentRowsPage = 100;
+
 struct AppState {
   Role role = Role::home;
   bool demoMode = false;
@@ -37,6 +39,9 @@ struct AppState {
   std::string liveCoherenceDraft;
   std::optional<int> selectedPack;
   std::string lockedSection;
+  // Rows of the documents table shown (newest first); "Afficher … de plus" adds a page.
+  // A few hundred rows at once would take the window longer to lay out than a frame.
+  std::size_t documentRowsShown = kDocumentRowsPage;
   std::string activeSection = "home";
   std::vector<std::string> navDebug;
   Json updateInfo = Json{{"status", "idle"}, {"message", "Aucune vérification effectuée dans cette session."}};

@@ -120,6 +120,7 @@ void SettingsStore::open() {
   rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) fail(kOpening, rc);
   prepare(&get_, "SELECT value FROM settings WHERE key = ?1", kOpening);
+  prepare(&has_, "SELECT 1 FROM settings WHERE key = ?1", kOpening);
   prepare(&set_,
           "INSERT INTO settings (key, value) VALUES (?1, ?2) "
           "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
@@ -152,9 +153,10 @@ SettingsStore::~SettingsStore() { close(); }
 
 void SettingsStore::close() {
   sqlite3_finalize(get_);
+  sqlite3_finalize(has_);
   sqlite3_finalize(set_);
   sqlite3_finalize(remove_);
-  get_ = set_ = remove_ = nullptr;
+  get_ = has_ = set_ = remove_ = nullptr;
   sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -179,6 +181,16 @@ std::optional<std::string> SettingsStore::get(const std::string& key) {
   int size = sqlite3_column_bytes(get_, 0);
   if (!text && size > 0) fail(kReading, SQLITE_NOMEM);
   return std::string(text ? text : "", static_cast<std::size_t>(size));
+}
+
+bool SettingsStore::has(const std::string& key) {
+  std::lock_guard<std::mutex> lock(mu_);
+  StatementGuard guard{has_};
+  sqlite3_bind_text64(has_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  int rc = sqlite3_step(has_);
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) fail(kReading, rc);
+  return true;
 }
 
 void SettingsStore::set(const std::string& key, const std::string& value) {

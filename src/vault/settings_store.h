@@ -36,6 +36,9 @@ class SettingsStore {
 
   // The value stored under `key`, or nothing when the key is absent.
   std::optional<std::string> get(const std::string& key);
+  // Whether a value is stored under `key`, without reading it (the vault's envelope
+  // is many megabytes for a large dossier, and the page asks at every drawing).
+  bool has(const std::string& key);
   // Replaces (or adds) the value under `key` in one durable transaction.
   void set(const std::string& key, const std::string& value);
   // Removes `key`; removing an absent key is not an error.
@@ -54,6 +57,7 @@ class SettingsStore {
   std::mutex mu_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
 };

@@ -238,6 +238,10 @@ void registerVaultActions(ActionTable& t) {
   t["deleteVault"] = deleteVault;
   t["resetVault"] = resetVault;
   t["restoreReplacedVault"] = restoreReplacedVault;
+  t["showMoreDocuments"] = [](App& app, const Json&) {
+    app.state().documentRowsShown += kDocumentRowsPage;
+    app.render();
+  };
   t["input:consent.legalAccepted"] = [](App& app, const Json& a) { setConsent(app, &Consents::legalAccepted, a); };
   t["input:consent.sensitiveDataAccepted"] = [](App& app, const Json& a) {
     setConsent(app, &Consents::sensitiveDataAccepted, a);

@@ -1,4 +1,5 @@
 // The vault's screens: the unlock/create form, the vault section and the document table.
+#include <algorithm>
 #include <cmath>
 
 #include "app/screens.h"
@@ -76,7 +77,10 @@ Html drawDocumentTable(const View& v) {
   h.open("thead").open("tr");
   for (const char* col : {"Nom", "Type", "Organisme", "Urgence", "Lecture", "IA", "Action"}) h.el("th", col, {{"scope", "col"}});
   h.close("tr").close("thead").open("tbody");
-  for (const auto& d : v.state.vault->documents) {
+  const auto& documents = v.state.vault->documents;
+  const std::size_t shown = std::min(documents.size(), std::max(v.state.documentRowsShown, kDocumentRowsPage));
+  for (std::size_t i = 0; i < shown; ++i) {
+    const DossierDocument& d = documents[i];
     std::string reading = readingLabel(d);
     if (d.pageCount) reading += " · " + std::to_string(*d.pageCount) + " p.";
     if (d.extractedChars && *d.extractedChars > 0) reading += " · " + std::to_string(*d.extractedChars) + " car.";
@@ -98,6 +102,15 @@ Html drawDocumentTable(const View& v) {
     h.close("tr");
   }
   h.close("tbody").close("table").close("div");
+  const std::size_t total = v.state.vault->documents.size();
+  if (shown < total) {
+    const std::size_t more = std::min(kDocumentRowsPage, total - shown);
+    h.open("p", {{"class", "table-more"}});
+    h.text(std::to_string(shown) + " documents affichés sur " + std::to_string(total) + ", les plus récents d'abord. ");
+    h.el("button", "Afficher " + std::to_string(more) + " documents de plus",
+         {{"type", "button"}, {"class", "btn btn-small"}, {"data-action", "showMoreDocuments"}});
+    h.close("p");
+  }
   return h;
 }
 

@@ -1,5 +1,9 @@
 // A synthetic dossier for the large-size tests and benchmarks: ordinary letters (MDPH,
 // CPAM, certificates, life project) cut to a given length, the same at every run.
+import { spawnSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
 const PHRASES = [
   'La MDPH demande des pièces complémentaires pour étudier le dossier.',
   'Certificat médical : marche limitée à environ 200 mètres, douleur 6/10, fatigue.',
@@ -52,3 +56,69 @@ export function largeVault(count, chars) {
     consents: { legalAccepted: true, sensitiveDataAccepted: true, localAnalysisAccepted: true },
   };
 }
+
+// A backup file of `largeVault(count, chars)` under `password`, written in `dir`
+// (the envelope made by the program's own engine, as an export makes it).
+export function writeLargeBackup(binary, dir, password, count, chars) {
+  const run = spawnSync(binary, ['engine', 'encryptVault'], {
+    input: JSON.stringify({ password, vault: largeVault(count, chars) }),
+    maxBuffer: 1 << 30,
+  });
+  if (run.status !== 0) throw new Error('encryptVault: ' + String(run.stderr));
+  const path = join(dir, `sauvegarde-${count}.json`);
+  writeFileSync(path, JSON.stringify({
+    schema: 'ombrivel.local-vault.backup.v1',
+    app: 'Ombrivel Logiciel',
+    encryptedVault: JSON.parse(String(run.stdout)),
+  }));
+  return path;
+}
+
+// From the first launch: a new vault in the home role, the backup restored over it
+// through the vault screen, then unlocked with the same password.
+export async function openRestoredVault(page, backupPath, password) {
+  page.on('dialog', (d) => d.accept());
+  await page.getByRole('button', { name: /^Particulier/ }).click();
+  await page.waitForFunction(() => window.ombrivelIdle && window.ombrivelIdle());
+  await page.locator('#master-password').fill(password);
+  await page.getByRole('button', { name: 'Créer le coffre', exact: true }).click();
+  await page.waitForFunction(() => window.ombrivelIdle && window.ombrivelIdle());
+  await page.locator('nav').getByRole('button', { name: 'Coffre local' }).click();
+  const chooser = page.waitForEvent('filechooser');
+  await page.getByRole('button', { name: 'Importer sauvegarde' }).click();
+  await (await chooser).setFiles(backupPath);
+  await page.getByRole('heading', { name: 'Déverrouiller votre coffre' }).waitFor({ timeout: 60000 });
+  await page.locator('#master-password').fill(password);
+  await page.getByRole('button', { name: 'Déverrouiller', exact: true }).click();
+  await page.getByText('Coffre déverrouillé').waitFor({ timeout: 60000 });
+  await page.waitForFunction(() => window.ombrivelIdle && window.ombrivelIdle());
+}
+
+// Milliseconds from a click on the navigation button whose text starts with `name` to
+// the section's heading focused and in view, measured in the page (the driver's own
+// round trips left out).
+export async function navigateTimed(page, name) {
+  const elapsed = await page.evaluate((name) => new Promise((resolve, reject) => {
+    const button = [...document.querySelectorAll('nav button')].find((b) => b.textContent.trim().startsWith(name));
+    if (!button) return reject(new Error('no navigation button ' + name));
+    const start = performance.now();
+    button.click();
+    if (window.ombrivelIdle()) return reject(new Error('the click posted no event'));
+    const check = () => {
+      const el = document.activeElement;
+      const top = el ? el.getBoundingClientRect().top : -100;
+      // The event is in flight from the click on (ombrivelIdle false) until its answer is applied.
+      if (window.ombrivelIdle() && el && /^H[12]$/.test(el.tagName) && el.closest('#section-main') && top >= -1 &&
+          top < innerHeight - 20)
+        resolve(Math.round(performance.now() - start));
+      else requestAnimationFrame(check);
+    };
+    requestAnimationFrame(check);
+  }), name);
+  await page.waitForFunction(() => window.ombrivelIdle && window.ombrivelIdle());
+  return elapsed;
+}
+
+// The home role's navigation, in order.
+export const HOME_SECTIONS = ['Importer', 'Coffre local', 'Dossier intelligent', 'Référentiel droits', 'Je suis perdu',
+  'Exporter', 'Mobile', 'Accueil'];

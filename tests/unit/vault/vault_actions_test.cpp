@@ -362,3 +362,48 @@ TEST(VaultActions, FailedSaveIsReportedAndTheVaultStaysOpen) {
 
 }  // namespace
 }  // namespace ombrivel
+
+namespace ombrivel {
+namespace {
+
+std::size_t countOf(const std::string& page, const std::string& piece) {
+  std::size_t n = 0;
+  for (std::size_t at = page.find(piece); at != std::string::npos; at = page.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// A large dossier's table comes a hundred rows at a time, newest first, until every
+// document is shown; a new vault starts again at one page.
+TEST(DocumentTable, ShowsAHundredRowsAtATimeUntilAll) {
+  TempDir dir;
+  Launch l(dir.path());
+  l.action("unlockOrCreate", Json{{"password", "correct horse"}});
+  for (int i = 0; i < 250; ++i) {
+    DossierDocument d;
+    d.id = "d" + std::to_string(i);
+    d.name = "courrier-" + std::to_string(i) + ".pdf";
+    l.app.state().vault->documents.push_back(d);
+  }
+  documentsChanged(l.app.state());
+  ASSERT_TRUE(l.app.saveVault());
+  l.section("vault");
+  const auto rowsShown = [&] { return countOf(l.app.html(), "data-action=\"reviewDocument\""); };
+  EXPECT_EQ(rowsShown(), 100u);
+  EXPECT_TRUE(l.htmlHas("aria-label=\"Relire courrier-99.pdf\""));
+  EXPECT_FALSE(l.htmlHas("aria-label=\"Relire courrier-100.pdf\""));
+  EXPECT_TRUE(l.htmlHas("100 documents affichés sur 250, les plus récents d"));
+  l.action("showMoreDocuments");
+  EXPECT_EQ(rowsShown(), 200u);
+  EXPECT_TRUE(l.htmlHas("Afficher 50 documents de plus"));
+  l.action("showMoreDocuments");
+  EXPECT_EQ(rowsShown(), 250u);
+  EXPECT_FALSE(l.htmlHas("showMoreDocuments"));
+
+  l.action("lockVault");
+  l.action("unlockOrCreate", Json{{"password", "correct horse"}});
+  l.section("vault");
+  EXPECT_EQ(rowsShown(), 100u);
+}
+
+}  // namespace
+}  // namespace ombrivel
