@@ -59,7 +59,7 @@ std::vector<int> packNumbersFor(const DossierScore& score, const std::string& fo
 
 PlanContext planContext(const Vault& vault, const DossierScore& score) {
   PlanContext c;
-  c.foldedCorpus = foldText(fullCorpus(vault.documents));
+  c.foldedCorpus = foldedFullCorpus(vault.documents);
   c.packs = packNumbersFor(score, c.foldedCorpus);
   return c;
 }
@@ -96,11 +96,11 @@ std::vector<std::string> guidanceLines(const PlanContext& c) {
 }  // namespace
 
 std::vector<int> packNumbersForDossier(const Vault& vault, const DossierScore& score) {
-  return packNumbersFor(score, foldText(fullCorpus(vault.documents)));
+  return packNumbersFor(score, foldedFullCorpus(vault.documents));
 }
 
 std::string firstPieceToPrepare(const PackView& pack, const Vault& vault) {
-  return firstPieceIn(pack, foldText(fullCorpus(vault.documents)));
+  return firstPieceIn(pack, foldedFullCorpus(vault.documents));
 }
 
 std::vector<std::string> packGuidanceLines(const Vault& vault, const DossierScore& score) {

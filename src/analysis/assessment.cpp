@@ -5,6 +5,7 @@
 
 #include "analysis/assessment_table.h"
 #include "analysis/guidance_rules.h"
+#include "core/document_memo.h"
 #include "core/text/extractors.h"
 #include "core/text/fold.h"
 #include "core/text/ocr_repair.h"
@@ -57,20 +58,24 @@ struct DocumentFacts {
   std::optional<int> walking;  // read only for medical and story documents; 0 reads as none
 };
 
+DocumentFacts factsOfDocument(const DossierDocument& d) {
+  const std::string text = foldTextDashes(d.ocrText.value_or(""));
+  const std::string folded = joinFolded(foldTextDashes(documentLabels(d)), text);
+  DocumentFacts f{medicalIn(d, folded), mdphIn(d, folded), storyIn(d, folded), std::nullopt};
+  if (f.medical || f.story) {
+    // The name, a line break and the read text.
+    f.walking = extractWalkingDistance(joinFolded(foldTextDashes(d.name), text), "dossier");
+    if (f.walking && *f.walking == 0) f.walking.reset();  // «marche 0 m» says nothing usable
+  }
+  return f;
+}
+
+// Each document's facts are read once while it stays unchanged.
 std::vector<DocumentFacts> factsOf(const std::vector<DossierDocument>& documents) {
+  static DocumentMemo<DocumentFacts> memo;
   std::vector<DocumentFacts> facts;
   facts.reserve(documents.size());
-  for (const DossierDocument& d : documents) {
-    const std::string text = foldTextDashes(d.ocrText.value_or(""));
-    const std::string folded = joinFolded(foldTextDashes(documentLabels(d)), text);
-    DocumentFacts f{medicalIn(d, folded), mdphIn(d, folded), storyIn(d, folded), std::nullopt};
-    if (f.medical || f.story) {
-      // The name, a line break and the read text.
-      f.walking = extractWalkingDistance(joinFolded(foldTextDashes(d.name), text), "dossier");
-      if (f.walking && *f.walking == 0) f.walking.reset();  // «marche 0 m» says nothing usable
-    }
-    facts.push_back(std::move(f));
-  }
+  for (const auto& f : memo.of(documents, factsOfDocument)) facts.push_back(*f);
   return facts;
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "core/document_memo.h"
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/text/text_util.h"
@@ -71,15 +72,36 @@ std::vector<std::string> pieceTerms(const std::string& piece, PieceUse use) {
 
 }  // namespace
 
-std::string searchCorpus(const std::vector<DossierDocument>& documents) {
+// The folded texts of the documents joined by blanks, which is the fold of their joined
+// texts (joinFolded); each document is folded once while it stays unchanged.
+std::string joinedFolds(const std::vector<std::shared_ptr<const std::string>>& folds) {
+  std::size_t size = 0;
+  for (const auto& f : folds) size += f->size() + 1;
   std::string out;
-  for (const DossierDocument& d : documents) {
-    appendLabels(out, d);
-    appendList(out, d.notes);
-    appendList(out, d.suggestedActions);
-    appendField(out, utf16Prefix(d.ocrText.value_or(""), kSearchTextUnits));
+  out.reserve(size);
+  for (const auto& f : folds) {
+    if (f->empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += *f;
   }
-  return foldTextDashes(out);
+  return out;
+}
+
+std::string searchCorpus(const std::vector<DossierDocument>& documents) {
+  static DocumentMemo<std::string> folds;
+  return joinedFolds(folds.of(documents, [](const DossierDocument& d) {
+    std::string piece;
+    appendLabels(piece, d);
+    appendList(piece, d.notes);
+    appendList(piece, d.suggestedActions);
+    appendField(piece, utf16Prefix(d.ocrText.value_or(""), kSearchTextUnits));
+    return foldTextDashes(piece);
+  }));
+}
+
+std::string foldedFullCorpus(const std::vector<DossierDocument>& documents) {
+  static DocumentMemo<std::string> folds;
+  return joinedFolds(folds.of(documents, [](const DossierDocument& d) { return foldText(fullCorpus({d})); }));
 }
 
 std::string fullCorpus(const std::vector<DossierDocument>& documents) {

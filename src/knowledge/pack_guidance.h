@@ -22,6 +22,8 @@ std::string searchCorpus(const std::vector<DossierDocument>& documents);
 // Per document: name, type, organisation, intents, notes, actions and the whole read
 // text. Not folded: each user folds it its own way.
 std::string fullCorpus(const std::vector<DossierDocument>& documents);
+// foldText(fullCorpus(documents)), each document folded once while it stays unchanged.
+std::string foldedFullCorpus(const std::vector<DossierDocument>& documents);
 // Per document: name, type, organisation and intents. Not folded.
 std::string labelCorpus(const std::vector<DossierDocument>& documents);
 

@@ -50,7 +50,7 @@ TEST(Fold, InvalidUtf8BecomesReplacementCharacters) {
 // blanks instead of folding the joined texts: the two must never differ, whatever lies
 // at the seams.
 TEST(Fold, JoiningFoldsEqualsFoldingTheJoinedTexts) {
-  const std::vector<std::vector<std::string>> cases = {
+  std::vector<std::vector<std::string>> cases = {
       {"Certificat MÉDICAL", "marche limitée"},
       {"  trailing blanks \n", "\u00A0leading no-break space"},
       {"", "   ", "only the last", ""},
@@ -60,13 +60,16 @@ TEST(Fold, JoiningFoldsEqualsFoldingTheJoinedTexts) {
       {"tab\t", "\u2028line separator", "\U0001F622 emoji"},
       {"İ", "ﬁ ligature", "→ arrow"},           // outside the folding table
   };
-  for (const auto& pieces : cases) {
-    std::string joined, joinedFolds;
-    for (const std::string& p : pieces) {
-      joined += (joined.empty() ? "" : " ") + p;
-      joinedFolds = joinFolded(joinedFolds, foldText(p));
+  cases.push_back({"trait-", "-d'union", "__souligné_"});  // runs of dashes at the seams
+  for (TextFold fold : {foldText, foldTextDashes}) {
+    for (const auto& pieces : cases) {
+      std::string joined, joinedFolds;
+      for (const std::string& p : pieces) {
+        joined += (joined.empty() ? "" : " ") + p;
+        joinedFolds = joinFolded(joinedFolds, fold(p));
+      }
+      EXPECT_EQ(joinedFolds, fold(joined)) << joined;
     }
-    EXPECT_EQ(joinedFolds, foldText(joined)) << joined;
   }
 }
 

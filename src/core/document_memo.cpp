@@ -1,0 +1,75 @@
+#include "core/document_memo.h"
+
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace ombrivel {
+
+namespace {
+
+// Each value goes in with its length (or presence) so that moving text from one field
+// to the next gives another digest.
+class Digest {
+ public:
+  void text(std::string_view text) {
+    mix(text.size());
+    mix(std::hash<std::string_view>{}(text));
+  }
+  void maybeText(const std::optional<std::string>& value) {
+    mix(value ? 1 : 0);
+    if (value) text(*value);
+  }
+  void list(const std::vector<std::string>& items) {
+    mix(items.size());
+    for (const std::string& item : items) text(item);
+  }
+  template <class N>
+  void number(const std::optional<N>& n) {
+    mix(n ? 1 : 0);
+    if (n) mix(static_cast<std::uint64_t>(*n));
+  }
+  void mix(std::uint64_t v) {
+    // splitmix64 step over the running value.
+    value_ ^= v + 0x9E3779B97F4A7C15ull + (value_ << 6) + (value_ >> 2);
+    value_ = (value_ ^ (value_ >> 30)) * 0xBF58476D1CE4E5B9ull;
+    value_ = (value_ ^ (value_ >> 27)) * 0x94D049BB133111EBull;
+    value_ ^= value_ >> 31;
+  }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  std::uint64_t value_ = 0;
+};
+
+}  // namespace
+
+std::uint64_t documentFingerprint(const DossierDocument& d) {
+  Digest g;
+  g.text(d.id);
+  g.text(d.name);
+  g.text(d.type);
+  g.mix(static_cast<std::uint64_t>(d.size));
+  g.text(d.addedAt);
+  g.text(d.organization);
+  g.maybeText(d.detectedDate);
+  g.mix(static_cast<std::uint64_t>(d.urgency));
+  g.list(d.notes);
+  g.list(d.suggestedActions);
+  g.list(d.intents);
+  std::uint64_t confidenceBits = 0;
+  static_assert(sizeof(d.confidence) == sizeof(confidenceBits));
+  std::memcpy(&confidenceBits, &d.confidence, sizeof confidenceBits);
+  g.mix(confidenceBits);
+  g.number(d.ocrStatus ? std::optional<int>(static_cast<int>(*d.ocrStatus)) : std::nullopt);
+  g.maybeText(d.ocrText);
+  g.maybeText(d.ocrError);
+  g.number(d.readingQuality ? std::optional<int>(static_cast<int>(*d.readingQuality)) : std::nullopt);
+  g.number(d.extractedChars);
+  g.number(d.pageCount);
+  g.number(d.needsReview);
+  return g.value();
+}
+
+}  // namespace ombrivel
