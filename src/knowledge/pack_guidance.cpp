@@ -1,5 +1,7 @@
 #include "knowledge/pack_guidance.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "core/unicode.h"
 #include "knowledge/pack_guidance_table.h"
 #include "knowledge/packs.h"
+#include "knowledge/phrase_automaton.h"
 
 namespace ombrivel {
 
@@ -136,9 +139,10 @@ bool isRecentCertificatePiece(const std::string& piece) {
   return isCertificatePiece(piece) && mentionsAny(foldText(piece), {"recent", "date", "moins de"}, foldText);
 }
 
-std::string certificatePieceWording(const std::string& foldedCorpus, const std::string& piece, PieceUse use) {
+namespace {
+
+std::string pieceWording(const std::string& piece, PieceUse use, bool certificatePresent) {
   const bool capitalised = use == PieceUse::actionCards;
-  const bool certificatePresent = isDocumentPresent(foldedCorpus, "certificat medical", use);
   if (isRecentCertificatePiece(piece) && certificatePresent)
     return capitalised ? "Date/récence du certificat médical à vérifier" : "date/récence du certificat médical à vérifier";
   if (isCertificatePiece(piece) && certificatePresent)
@@ -147,11 +151,50 @@ std::string certificatePieceWording(const std::string& foldedCorpus, const std::
   return piece;
 }
 
+constexpr const char* kMedicalCertificatePiece = "certificat medical";
+
+// isDocumentPresent for a few pieces at once, reading a whole dossier's corpus in one
+// pass for all their terms rather than once per term.
+class PiecesInCorpus {
+ public:
+  PiecesInCorpus(const std::string& foldedCorpus, std::vector<std::string> pieces, PieceUse use) {
+    PhraseAutomaton terms;
+    std::vector<std::vector<int>> termIds;
+    for (const std::string& piece : pieces) {
+      auto& ids = termIds.emplace_back();
+      for (const std::string& term : pieceTerms(piece, use)) {
+        const std::string k = foldOf(use)(term);
+        if (!k.empty()) ids.push_back(terms.add(k));  // empty terms would match anything
+      }
+    }
+    terms.build();
+    const std::vector<bool> found = terms.scan(foldedCorpus);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+      present_[pieces[i]] = std::any_of(termIds[i].begin(), termIds[i].end(), [&](int id) { return found[id]; });
+  }
+  bool present(const std::string& piece) const { return present_.at(piece); }
+
+ private:
+  std::map<std::string, bool> present_;
+};
+
+}  // namespace
+
+std::string certificatePieceWording(const std::string& foldedCorpus, const std::string& piece, PieceUse use) {
+  return pieceWording(piece, use, isDocumentPresent(foldedCorpus, kMedicalCertificatePiece, use));
+}
+
 PackGuidance packsForDossier(const std::vector<DossierDocument>& documents) {
   PackGuidance out;
   const std::string corpus = searchCorpus(documents);
   if (corpus.empty()) return out;  // no query, no pack
-  out.relevantPacks = searchPacks(corpus, kPackLimit);
+  out.relevantPacks = packSearchIndex().searchFolded(corpus, kPackLimit);  // the corpus is folded already
+
+  std::vector<std::string> pieces = {kMedicalCertificatePiece};
+  for (const PackSearchResult& result : out.relevantPacks)
+    pieces.insert(pieces.end(), result.missingDocuments.begin(), result.missingDocuments.end());
+  const PiecesInCorpus present(corpus, pieces, PieceUse::dossierGuidance);
+  const bool certificatePresent = present.present(kMedicalCertificatePiece);
 
   std::vector<std::string> missing;
   std::set<std::pair<std::string, std::string>> seenAlerts;
@@ -162,9 +205,9 @@ PackGuidance packsForDossier(const std::vector<DossierDocument>& documents) {
     std::size_t kept = 0;
     for (const std::string& piece : result.missingDocuments) {
       if (kept == kPiecesPerPack) break;
-      if (isDocumentPresent(corpus, piece, PieceUse::dossierGuidance) && !isRecentCertificatePiece(piece)) continue;
+      if (present.present(piece) && !isRecentCertificatePiece(piece)) continue;
       missing.push_back("À vérifier pour " + result.title + " : " +
-                        certificatePieceWording(corpus, piece, PieceUse::dossierGuidance));
+                        pieceWording(piece, PieceUse::dossierGuidance, certificatePresent));
       ++kept;
     }
 

@@ -371,8 +371,11 @@ PackSearchIndex::PackSearchIndex(std::vector<KnowledgePack> packs, std::vector<S
 }
 
 std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, int limit) const {
+  return searchFolded(foldTextDashes(query), limit);
+}
+
+std::vector<PackSearchResult> PackSearchIndex::searchFolded(const std::string& folded, int limit) const {
   std::vector<PackSearchResult> results;
-  const std::string folded = foldTextDashes(query);
   if (folded.empty() || limit <= 0) return results;
   // A long query (a whole dossier's text) is read once for all phrases and scenario
   // terms; a typed query is short enough for one find per phrase.

@@ -54,6 +54,9 @@ class PackSearchIndex {
   // Results sorted by score (highest first), equal scores by ascending pack number,
   // at most `limit` long. Empty for a query that folds to nothing.
   std::vector<PackSearchResult> search(const std::string& query, int limit = 5) const;
+  // The same for a query already passed through foldTextDashes (folding is idempotent,
+  // so a whole dossier's folded corpus is not folded a second time).
+  std::vector<PackSearchResult> searchFolded(const std::string& foldedQuery, int limit = 5) const;
 
   struct Value {
     std::string raw;
