@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
 #include "analysis/dossier_checks.h"
 #include "core/text/display.h"
@@ -23,11 +24,11 @@ constexpr std::size_t kMissingShown = 5;
 constexpr std::size_t kAlertsShown = 4;
 constexpr std::size_t kMapIntents = 8;
 
-// The whole dossier text, folded once for every presence test of one call: the
-// cards test each pack's pieces against it, and it can hold megabytes.
+// The packs of the plan and which of their pieces the whole dossier text holds, read
+// once for all of them: the text can hold megabytes.
 struct PlanContext {
   std::vector<int> packs;
-  std::string foldedCorpus;
+  std::shared_ptr<const PiecePresence> pieces;
 };
 
 std::vector<int> mobilisedPacks(const DossierScore& score) {
@@ -44,11 +45,11 @@ std::vector<int> mobilisedPacks(const DossierScore& score) {
   return out;
 }
 
-std::vector<int> packNumbersFor(const DossierScore& score, const std::string& foldedCorpus) {
+// `dashFoldedCorpus`: the whole text folded the search's own way (foldTextDashes).
+std::vector<int> packNumbersFor(const DossierScore& score, const std::string& dashFoldedCorpus) {
   std::vector<int> numbers = mobilisedPacks(score);
-  // foldTextDashes(foldText(x)) equals foldTextDashes(x): the search may take the
-  // folded corpus.
-  for (const PackSearchResult& r : searchPacks(foldedCorpus, kSearchLimit)) numbers.push_back(r.pack);
+  for (const PackSearchResult& r : packSearchIndex().searchFolded(dashFoldedCorpus, kSearchLimit))
+    numbers.push_back(r.pack);
   std::vector<int> unique;
   for (int n : numbers) {
     if (unique.size() == kMaxPacks) break;
@@ -57,17 +58,26 @@ std::vector<int> packNumbersFor(const DossierScore& score, const std::string& fo
   return unique;
 }
 
+std::shared_ptr<const PiecePresence> piecesOf(const std::vector<int>& packs, const std::string& foldedCorpus) {
+  std::vector<std::string> pieces;
+  for (int number : packs)
+    if (const PackView* pack = findPackView(number))
+      pieces.insert(pieces.end(), pack->documentsRequired.begin(), pack->documentsRequired.end());
+  return std::make_shared<const PiecePresence>(foldedCorpus, std::move(pieces), PieceUse::actionCards);
+}
+
 PlanContext planContext(const Vault& vault, const DossierScore& score) {
   PlanContext c;
-  c.foldedCorpus = foldedFullCorpus(vault.documents);
-  c.packs = packNumbersFor(score, c.foldedCorpus);
+  c.packs = packNumbersFor(score, dashFoldedFullCorpus(vault.documents));
+  c.pieces = piecesOf(c.packs, foldedFullCorpus(vault.documents));
   return c;
 }
 
-std::string firstPieceIn(const PackView& pack, const std::string& foldedCorpus) {
+// `pieces` holds at least the pack's own pieces.
+std::string firstPieceIn(const PackView& pack, const PiecePresence& pieces) {
   for (const std::string& piece : pack.documentsRequired) {
-    if (isDocumentPresent(foldedCorpus, piece, PieceUse::actionCards) && !isRecentCertificatePiece(piece)) continue;
-    std::string wording = certificatePieceWording(foldedCorpus, piece, PieceUse::actionCards);
+    if (pieces.present(piece) && !isRecentCertificatePiece(piece)) continue;
+    std::string wording = pieces.wording(piece);
     if (!wording.empty()) return wording;
     break;  // an empty piece name falls back like a pack with nothing left to prepare
   }
@@ -83,7 +93,7 @@ std::vector<std::string> guidanceLines(const PlanContext& c) {
     if (!pack) continue;
     std::vector<std::string> parts;
     if (!pack->checklist.empty()) parts.push_back("À vérifier : " + shortenText(pack->checklist[0]));
-    const std::string piece = firstPieceIn(*pack, c.foldedCorpus);
+    const std::string piece = firstPieceIn(*pack, *c.pieces);
     if (!piece.empty()) parts.push_back("À préparer : " + shortenText(piece));
     if (!pack->commonErrors.empty()) parts.push_back("À éviter : " + shortenText(pack->commonErrors[0]));
     std::string line = restoreAccents(pack->title) + " - ";
@@ -96,11 +106,12 @@ std::vector<std::string> guidanceLines(const PlanContext& c) {
 }  // namespace
 
 std::vector<int> packNumbersForDossier(const Vault& vault, const DossierScore& score) {
-  return packNumbersFor(score, foldedFullCorpus(vault.documents));
+  return packNumbersFor(score, dashFoldedFullCorpus(vault.documents));
 }
 
 std::string firstPieceToPrepare(const PackView& pack, const Vault& vault) {
-  return firstPieceIn(pack, foldedFullCorpus(vault.documents));
+  return firstPieceIn(pack,
+                      PiecePresence(foldedFullCorpus(vault.documents), pack.documentsRequired, PieceUse::actionCards));
 }
 
 std::vector<std::string> packGuidanceLines(const Vault& vault, const DossierScore& score) {
@@ -117,7 +128,7 @@ std::vector<PackActionCard> actionCards(const PlanContext& c) {
     PackActionCard card;
     card.title = shortenPackTitle(pack->title);
     card.verify = pack->checklist.empty() ? "Date, organisme, cohérence dossier." : shortenAdvice(pack->checklist[0]);
-    card.prepare = shortenAdvice(firstPieceIn(*pack, c.foldedCorpus));
+    card.prepare = shortenAdvice(firstPieceIn(*pack, *c.pieces));
     card.avoid = pack->commonErrors.empty() ? "Promesse ou conclusion automatique." : shortenAdvice(pack->commonErrors[0]);
     cards.push_back(std::move(card));
   }

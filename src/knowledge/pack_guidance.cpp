@@ -107,6 +107,11 @@ std::string foldedFullCorpus(const std::vector<DossierDocument>& documents) {
   return joinedFolds(folds.of(documents, [](const DossierDocument& d) { return foldText(fullCorpus({d})); }));
 }
 
+std::string dashFoldedFullCorpus(const std::vector<DossierDocument>& documents) {
+  static DocumentMemo<std::string> folds;
+  return joinedFolds(folds.of(documents, [](const DossierDocument& d) { return foldTextDashes(fullCorpus({d})); }));
+}
+
 std::string fullCorpus(const std::vector<DossierDocument>& documents) {
   std::string out;
   for (const DossierDocument& d : documents) {
@@ -153,35 +158,33 @@ std::string pieceWording(const std::string& piece, PieceUse use, bool certificat
 
 constexpr const char* kMedicalCertificatePiece = "certificat medical";
 
-// isDocumentPresent for a few pieces at once, reading a whole dossier's corpus in one
-// pass for all their terms rather than once per term.
-class PiecesInCorpus {
- public:
-  PiecesInCorpus(const std::string& foldedCorpus, std::vector<std::string> pieces, PieceUse use) {
-    PhraseAutomaton terms;
-    std::vector<std::vector<int>> termIds;
-    for (const std::string& piece : pieces) {
-      auto& ids = termIds.emplace_back();
-      for (const std::string& term : pieceTerms(piece, use)) {
-        const std::string k = foldOf(use)(term);
-        if (!k.empty()) ids.push_back(terms.add(k));  // empty terms would match anything
-      }
-    }
-    terms.build();
-    const std::vector<bool> found = terms.scan(foldedCorpus);
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-      present_[pieces[i]] = std::any_of(termIds[i].begin(), termIds[i].end(), [&](int id) { return found[id]; });
-  }
-  bool present(const std::string& piece) const { return present_.at(piece); }
-
- private:
-  std::map<std::string, bool> present_;
-};
-
 }  // namespace
 
 std::string certificatePieceWording(const std::string& foldedCorpus, const std::string& piece, PieceUse use) {
   return pieceWording(piece, use, isDocumentPresent(foldedCorpus, kMedicalCertificatePiece, use));
+}
+
+PiecePresence::PiecePresence(const std::string& foldedCorpus, std::vector<std::string> pieces, PieceUse use)
+    : use_(use) {
+  pieces.push_back(kMedicalCertificatePiece);
+  PhraseAutomaton terms;
+  std::vector<std::vector<int>> termIds;
+  for (const std::string& piece : pieces) {
+    auto& ids = termIds.emplace_back();
+    for (const std::string& term : pieceTerms(piece, use)) {
+      const std::string k = foldOf(use)(term);
+      if (!k.empty()) ids.push_back(terms.add(k));  // empty terms would match anything
+    }
+  }
+  terms.build();
+  const std::vector<bool> found = terms.scan(foldedCorpus);
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    present_[pieces[i]] = std::any_of(termIds[i].begin(), termIds[i].end(), [&](int id) { return found[id]; });
+  certificatePresent_ = present_.at(kMedicalCertificatePiece);
+}
+
+std::string PiecePresence::wording(const std::string& piece) const {
+  return pieceWording(piece, use_, certificatePresent_);
 }
 
 PackGuidance packsForDossier(const std::vector<DossierDocument>& documents) {
@@ -190,11 +193,10 @@ PackGuidance packsForDossier(const std::vector<DossierDocument>& documents) {
   if (corpus.empty()) return out;  // no query, no pack
   out.relevantPacks = packSearchIndex().searchFolded(corpus, kPackLimit);  // the corpus is folded already
 
-  std::vector<std::string> pieces = {kMedicalCertificatePiece};
+  std::vector<std::string> pieces;
   for (const PackSearchResult& result : out.relevantPacks)
     pieces.insert(pieces.end(), result.missingDocuments.begin(), result.missingDocuments.end());
-  const PiecesInCorpus present(corpus, pieces, PieceUse::dossierGuidance);
-  const bool certificatePresent = present.present(kMedicalCertificatePiece);
+  const PiecePresence present(corpus, pieces, PieceUse::dossierGuidance);
 
   std::vector<std::string> missing;
   std::set<std::pair<std::string, std::string>> seenAlerts;
@@ -207,7 +209,7 @@ PackGuidance packsForDossier(const std::vector<DossierDocument>& documents) {
       if (kept == kPiecesPerPack) break;
       if (present.present(piece) && !isRecentCertificatePiece(piece)) continue;
       missing.push_back("À vérifier pour " + result.title + " : " +
-                        pieceWording(piece, PieceUse::dossierGuidance, certificatePresent));
+                        present.wording(piece));
       ++kept;
     }
 

@@ -7,6 +7,7 @@
 // whether a piece named by a pack is already in the dossier, and the rewording of
 // certificate pieces (a certificate is never "missing" once one is there, but its date
 // and precision always deserve a look).
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ std::string searchCorpus(const std::vector<DossierDocument>& documents);
 std::string fullCorpus(const std::vector<DossierDocument>& documents);
 // foldText(fullCorpus(documents)), each document folded once while it stays unchanged.
 std::string foldedFullCorpus(const std::vector<DossierDocument>& documents);
+// foldTextDashes(fullCorpus(documents)), the same way: the pack search's own fold.
+std::string dashFoldedFullCorpus(const std::vector<DossierDocument>& documents);
 // Per document: name, type, organisation and intents. Not folded.
 std::string labelCorpus(const std::vector<DossierDocument>& documents);
 
@@ -47,6 +50,21 @@ bool isRecentCertificatePiece(const std::string& piece);
 // what remains to check (its date for a recent-certificate piece, otherwise its
 // functional precision); otherwise the piece name comes back unchanged.
 std::string certificatePieceWording(const std::string& foldedCorpus, const std::string& piece, PieceUse use);
+
+// isDocumentPresent and certificatePieceWording for a set of pieces at once: a whole
+// dossier's corpus is read in one pass for all their terms instead of once per term.
+// Asking about a piece that was not given throws std::out_of_range.
+class PiecePresence {
+ public:
+  PiecePresence(const std::string& foldedCorpus, std::vector<std::string> pieces, PieceUse use);
+  bool present(const std::string& piece) const { return present_.at(piece); }
+  std::string wording(const std::string& piece) const;
+
+ private:
+  PieceUse use_;
+  bool certificatePresent_ = false;
+  std::map<std::string, bool> present_;
+};
 
 struct PackGuidance {
   std::vector<std::string> strengths;
