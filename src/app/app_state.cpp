@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include "analysis/dossier_screens.h"
+#include "core/document_memo.h"
 
 namespace ombrivel {
 
@@ -14,8 +15,9 @@ void wipePassword(std::string& password) {
 
 void closeVault(AppState& state) {
   state.vault.reset();
-  // Both keep the documents' text.
+  // They keep what was read from the documents.
   forgetDossierScreenMemo();
+  forgetDocumentMemos();
   state.derived.clear();
   state.documentRowsShown = kDocumentRowsPage;
   ++state.vaultGeneration;

@@ -1,6 +1,8 @@
 #include "core/document_memo.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -44,6 +46,36 @@ class Digest {
 };
 
 }  // namespace
+
+namespace document_memo_detail {
+
+namespace {
+std::mutex& registryMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<void*, std::function<void()>>& registry() {
+  static std::map<void*, std::function<void()>> memos;
+  return memos;
+}
+}  // namespace
+
+void enrol(void* memo, std::function<void()> clear) {
+  std::lock_guard<std::mutex> lock(registryMutex());
+  registry()[memo] = std::move(clear);
+}
+
+void leave(void* memo) {
+  std::lock_guard<std::mutex> lock(registryMutex());
+  registry().erase(memo);
+}
+
+}  // namespace document_memo_detail
+
+void forgetDocumentMemos() {
+  std::lock_guard<std::mutex> lock(document_memo_detail::registryMutex());
+  for (auto& [memo, clear] : document_memo_detail::registry()) clear();
+}
 
 std::uint64_t documentFingerprint(const DossierDocument& d) {
   Digest g;

@@ -18,10 +18,24 @@ namespace ombrivel {
 // A 64-bit digest of every field of the document.
 std::uint64_t documentFingerprint(const DossierDocument& d);
 
+// Empties every DocumentMemo of the program: they hold what was read from the documents,
+// which must not outlive the open vault.
+void forgetDocumentMemos();
+
+namespace document_memo_detail {
+void enrol(void* memo, std::function<void()> clear);
+void leave(void* memo);
+}  // namespace document_memo_detail
+
 template <class T>
 class DocumentMemo {
  public:
   using Compute = std::function<T(const DossierDocument&)>;
+
+  DocumentMemo() { document_memo_detail::enrol(this, [this] { clear(); }); }
+  ~DocumentMemo() { document_memo_detail::leave(this); }
+  DocumentMemo(const DocumentMemo&) = delete;
+  DocumentMemo& operator=(const DocumentMemo&) = delete;
 
   // compute(d) for each document, in order, reusing the values of documents seen
   // unchanged at the previous call.

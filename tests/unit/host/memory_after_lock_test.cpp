@@ -108,8 +108,11 @@ TEST(MemoryAfterLock, NoPasswordNorDocumentTextRemains) {
 
   std::string where;
   EXPECT_EQ(copiesInMemory(kPassword, &where), 0) << where;
-  where.clear();
-  EXPECT_EQ(copiesInMemory(kMarker, &where), 0) << where;
+  // Nor what the analysis derived from it (the folded forms of the text).
+  for (const char* form : {kMarker, "zorblax-marqueur-7731", "zorblax marqueur 7731"}) {
+    where.clear();
+    EXPECT_EQ(copiesInMemory(form, &where), 0) << form << where;
+  }
 }
 
 }  // namespace
