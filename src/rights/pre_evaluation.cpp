@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "core/document_memo.h"
 #include "core/text/fold.h"
+#include "core/text/folded_pieces.h"
 #include "rights/pre_evaluation_table.h"
 
 namespace ombrivel {
@@ -20,15 +22,56 @@ std::string joined(const std::vector<std::string>& parts) {
   return out;
 }
 
-std::string preEvaluationText(const Vault& vault) {
-  std::string text;
-  for (std::size_t i = 0; i < vault.documents.size(); ++i) {
-    const DossierDocument& d = vault.documents[i];
-    if (i) text += " ";
-    text += d.name + " " + d.type + " " + d.organization + " " + joined(d.intents) + " " + joined(d.notes) + " " +
-            joined(d.suggestedActions) + " " + d.ocrText.value_or("");
+// One document's part of the folded dossier text: labels, intents, notes, actions and
+// the read text.
+std::string preEvaluationPiece(const DossierDocument& d) {
+  return foldText(d.name + " " + d.type + " " + d.organization + " " + joined(d.intents) + " " + joined(d.notes) + " " +
+                  joined(d.suggestedActions) + " " + d.ocrText.value_or(""));
+}
+
+// The longest folded signal word, in bytes: how far a word may reach into a document
+// from its seam with the next.
+std::size_t longestSignalWord() {
+  static const std::size_t longest = [] {
+    std::size_t n = 1;
+    for (const auto& row : rightsSignalTable())
+      for (const std::string& w : row.words) n = std::max(n, foldText(w).size());
+    return n;
+  }();
+  return longest;
+}
+
+// Which signal rows a document mentions, and its edges for the seams; kept while the
+// document is unchanged, so a new document is the only one read again.
+struct DocumentSignals {
+  std::vector<bool> rows;
+  std::string edges;
+};
+
+DocumentSignals signalsOf(const DossierDocument& d) {
+  const std::string piece = preEvaluationPiece(d);
+  DocumentSignals out;
+  for (const auto& row : rightsSignalTable()) out.rows.push_back(mentionsAny(piece, row.words, foldText));
+  out.edges = pieceEdges(piece, longestSignalWord());
+  return out;
+}
+
+// The signals of the whole dossier's folded text (documents joined by blanks).
+std::map<RightsSignal, bool> dossierSignals(const Vault& vault) {
+  static DocumentMemo<DocumentSignals> memo;
+  const auto perDocument = memo.of(vault.documents, signalsOf);
+  const auto& table = rightsSignalTable();
+  std::vector<bool> found(table.size(), false);
+  std::vector<const std::string*> edges;
+  for (const auto& d : perDocument) {
+    for (std::size_t i = 0; i < table.size(); ++i) found[i] = found[i] || d->rows[i];
+    edges.push_back(&d->edges);
   }
-  return foldText(text);
+  const std::string seams = seamText(edges);
+  std::map<RightsSignal, bool> has;
+  for (std::size_t i = 0; i < table.size(); ++i)
+    has[table[i].signal] = found[i] || mentionsAny(seams, table[i].words, foldText);
+  return has;
 }
 
 RightsPreEvaluation itemFrom(const RightsFamilyTexts& t, PreEvaluationLevel level) {
@@ -53,9 +96,7 @@ std::string verdictFor(PreEvaluationLevel level) {
 }  // namespace
 
 std::vector<RightsPreEvaluation> preEvaluateRights(const Vault& vault, const std::vector<std::string>& pointsToTreat) {
-  const std::string text = preEvaluationText(vault);
-  std::map<RightsSignal, bool> has;
-  for (const auto& row : rightsSignalTable()) has[row.signal] = mentionsAny(text, row.words, foldText);
+  std::map<RightsSignal, bool> has = dossierSignals(vault);
   const bool mdph = has[RightsSignal::Mdph], mobility = has[RightsSignal::Mobility],
              autonomy = has[RightsSignal::Autonomy], work = has[RightsSignal::Work], cpam = has[RightsSignal::Cpam],
              health = has[RightsSignal::Health], decision = has[RightsSignal::Decision],

@@ -89,5 +89,20 @@ TEST(PreEvaluateRights, ReadsEveryFieldOfEveryDocument) {
             (std::vector<std::string>{"Recours administratif à étudier | strong", "AAH / droits MDPH | medium"}));
 }
 
+// Each document is read on its own (and kept), yet a signal phrase cut between two
+// documents still counts, as in the dossier's joined text: every cut of a letter
+// between two documents gives the verdict of the whole letter.
+TEST(PreEvaluateRights, APhraseCutBetweenTwoDocumentsStillCounts) {
+  const std::string filler(300, 'x');
+  const std::string letter = filler + " suite a votre arret de travail la fin ij est notee " + filler;
+  const auto whole = labelsAndLevels(preEvaluateRights(vaultWithText(letter), {}));
+  ASSERT_NE(whole, labelsAndLevels(preEvaluateRights(vaultWithText(filler), {}))) << "the letter holds no signal";
+  for (std::size_t cut = letter.find(' '); cut != std::string::npos; cut = letter.find(' ', cut + 1)) {
+    Vault v = vaultWithText(letter.substr(0, cut));
+    v.documents.push_back(vaultWithText(letter.substr(cut + 1)).documents.front());
+    EXPECT_EQ(labelsAndLevels(preEvaluateRights(v, {})), whole) << "cut at " << cut;
+  }
+}
+
 }  // namespace
 }  // namespace ombrivel
