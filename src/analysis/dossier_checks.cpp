@@ -1,8 +1,11 @@
 #include "analysis/dossier_checks.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "analysis/dossier_checks_table.h"
+#include "core/document_memo.h"
 #include "core/text/extractors.h"
 #include "core/text/fold.h"
 
@@ -63,6 +66,36 @@ std::string joined(const std::vector<std::string>& items) {
   return out;
 }
 
+// What the checks read in one document, from one fold of its text; kept while the
+// document is unchanged, so a dossier that gains a document reads only that one.
+struct CheckFacts {
+  bool mdph = false, medical = false, story = false;
+  std::optional<int> walking;  // as read, 0 included
+  std::optional<int> pain;
+  bool upperLimb = false;
+  std::optional<std::string> date;  // read from the name and the text
+};
+
+CheckFacts checkFactsOf(const DossierDocument& d) {
+  const std::string text = foldText(d.ocrText.value_or(""));
+  const std::string folded = checkText(d, text);
+  CheckFacts f;
+  f.mdph = mdphIn(d, folded);
+  f.medical = medicalIn(d, folded);
+  f.story = storyIn(d, folded);
+  const std::string measured = measureText(d, text);
+  f.walking = walkingOf(measured);
+  f.pain = extractPainScore(measured);
+  f.upperLimb = mentionsUpperLimb(measured);
+  f.date = detectDocumentDate(d.name + "\n" + d.ocrText.value_or(""));
+  return f;
+}
+
+std::vector<std::shared_ptr<const CheckFacts>> checkFacts(const std::vector<DossierDocument>& documents) {
+  static DocumentMemo<CheckFacts> memo;
+  return memo.of(documents, checkFactsOf);
+}
+
 }  // namespace
 
 bool isMedicalPiece(const DossierDocument& d) { return medicalIn(d, checkText(d)); }
@@ -77,11 +110,12 @@ bool isDocumentToReview(const DossierDocument& d) {
 std::vector<DossierCheck> dossierChecks(const Vault& vault) {
   bool mdph = false, medical = false, story = false, missingRequest = false, proof = false, insurance = false,
        invalidity = false, unreadImportant = false;
-  for (const DossierDocument& d : vault.documents) {
-    const std::string folded = checkText(d);
-    mdph |= mdphIn(d, folded);
-    medical |= medicalIn(d, folded);
-    story |= storyIn(d, folded);
+  const auto facts = checkFacts(vault.documents);
+  for (std::size_t i = 0; i < vault.documents.size(); ++i) {
+    const DossierDocument& d = vault.documents[i];
+    mdph |= facts[i]->mdph;
+    medical |= facts[i]->medical;
+    story |= facts[i]->story;
     missingRequest |= d.hasIntent("MISSING_DOCUMENTS");
     proof |= foldText(d.name + ' ' + d.type + ' ' + joined(d.intents)).find("preuve") != std::string::npos;
     insurance |= d.hasIntent("INSURANCE_CLAIM");
@@ -121,12 +155,11 @@ std::vector<DossierCheck> walkingPerimeterChecks(const Vault& vault) {
   const std::vector<DossierDocument>& docs = vault.documents;
   std::vector<bool> medical(docs.size()), story(docs.size());
   std::vector<std::optional<int>> meters(docs.size());
+  const auto facts = checkFacts(docs);
   for (std::size_t i = 0; i < docs.size(); ++i) {
-    const std::string text = foldText(docs[i].ocrText.value_or(""));  // once for both uses
-    const std::string folded = checkText(docs[i], text);
-    medical[i] = medicalIn(docs[i], folded);
-    story[i] = storyIn(docs[i], folded);
-    if (medical[i] || story[i]) meters[i] = walkingOf(measureText(docs[i], text));
+    medical[i] = facts[i]->medical;
+    story[i] = facts[i]->story;
+    if (medical[i] || story[i]) meters[i] = facts[i]->walking;
     if (meters[i] && *meters[i] == 0) meters[i].reset();
   }
   std::vector<DossierCheck> checks;
@@ -214,7 +247,10 @@ ShareReadiness shareReadiness(const Vault& vault, const DossierScore& score) {
 
 std::vector<VersionGroup> versionGroups(const Vault& vault) {
   std::vector<VersionGroup> groups;
-  for (const DossierDocument& d : vault.documents) {
+  const auto facts = checkFacts(vault.documents);
+  for (std::size_t i = 0; i < vault.documents.size(); ++i) {
+    const DossierDocument& d = vault.documents[i];
+    const CheckFacts& f = *facts[i];
     const std::string label = d.type.find("Certificat") != std::string::npos ? "Certificats médicaux"
                               : d.type == "Projet de vie"                     ? "Projets de vie"
                                                                               : d.organization;
@@ -223,11 +259,10 @@ std::vector<VersionGroup> versionGroups(const Vault& vault) {
     VersionEntry e;
     e.doc = d;
     e.date = d.detectedDate.value_or("");
-    if (e.date.empty()) e.date = detectDocumentDate(d.name + "\n" + d.ocrText.value_or("")).value_or(d.addedAt);
-    const std::string folded = measureText(d, foldText(d.ocrText.value_or("")));
-    e.walking = walkingOf(folded);
-    e.pain = extractPainScore(folded);
-    e.upperLimb = mentionsUpperLimb(folded);
+    if (e.date.empty()) e.date = f.date.value_or(d.addedAt);
+    e.walking = f.walking;
+    e.pain = f.pain;
+    e.upperLimb = f.upperLimb;
     it->docs.push_back(std::move(e));
   }
 
