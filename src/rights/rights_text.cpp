@@ -1,5 +1,6 @@
 #include "rights/rights_text.h"
 
+#include "core/document_memo.h"
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/unicode.h"
@@ -25,15 +26,23 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 
 }  // namespace
 
+// The documents' texts joined by blank lines, folded: each document is folded once
+// while it stays unchanged, and the folds joined by blanks (joinFolded: the blank lines
+// fold to one blank).
 std::string rightsDossierText(const std::vector<DossierDocument>& documents) {
+  static DocumentMemo<std::string> folds;
+  const auto pieces = folds.of(documents, [](const DossierDocument& d) {
+    return foldTextPunctuation(d.name + "\n" + d.type + "\n" + d.organization + "\n" + joined(d.intents, " ") + "\n" +
+                               joined(d.notes, " ") + "\n" + joined(d.suggestedActions, " ") + "\n" +
+                               d.ocrText.value_or(""));
+  });
   std::string text;
-  for (std::size_t i = 0; i < documents.size(); ++i) {
-    const DossierDocument& d = documents[i];
-    if (i) text += "\n\n";
-    text += d.name + "\n" + d.type + "\n" + d.organization + "\n" + joined(d.intents, " ") + "\n" +
-            joined(d.notes, " ") + "\n" + joined(d.suggestedActions, " ") + "\n" + d.ocrText.value_or("");
+  for (const auto& piece : pieces) {
+    if (piece->empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += *piece;
   }
-  return foldTextPunctuation(text);
+  return text;
 }
 
 namespace {

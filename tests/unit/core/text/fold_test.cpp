@@ -61,7 +61,8 @@ TEST(Fold, JoiningFoldsEqualsFoldingTheJoinedTexts) {
       {"İ", "ﬁ ligature", "→ arrow"},           // outside the folding table
   };
   cases.push_back({"trait-", "-d'union", "__souligné_"});  // runs of dashes at the seams
-  for (TextFold fold : {foldText, foldTextDashes}) {
+  cases.push_back({"fin.", "(suite)", "a/b,", ";c"});       // punctuation at the seams
+  for (TextFold fold : {foldText, foldTextDashes, foldTextPunctuation}) {
     for (const auto& pieces : cases) {
       std::string joined, joinedFolds;
       for (const std::string& p : pieces) {
