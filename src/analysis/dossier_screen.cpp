@@ -14,6 +14,7 @@
 #include "core/text/ocr_repair.h"
 #include "analysis/action_plan.h"
 #include "mobile/mobile_readers.h"
+#include "knowledge/pack_display.h"
 #include "rights/pre_evaluation.h"
 
 namespace ombrivel {
@@ -366,6 +367,10 @@ std::string frenchDateTime(const std::string& isoDate) {
 }
 
 void forgetDossierScreenMemo() { explanationMemo().clear(); }
+
+std::string alertMessageShown(const DossierAlert& alert) {
+  return alert.title.rfind("Garde-fou Pack", 0) == 0 ? packDisplayText(alert.message) : alert.message;
+}
 
 const std::vector<RightsPreEvaluation>& rightsLeads(const View& v) {
   return v.derived("rightsLeads", [&] {

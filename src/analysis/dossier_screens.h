@@ -26,6 +26,10 @@ Html drawTimelineScreen(const View& v);
 const std::vector<RightsPreEvaluation>& rightsLeads(const View& v);
 const DossierMap& dossierMapOf(const View& v);
 
+// An alert's message as shown: a pack's guardrail ("Garde-fou Pack N") is a stored pack
+// text, so it reads through packDisplayText (accents, elisions, "à"); others as they are.
+std::string alertMessageShown(const DossierAlert& alert);
+
 // Small pieces shared by these screens.
 // A compact bulleted list; nothing at all for an empty list.
 Html miniList(const std::vector<std::string>& items);

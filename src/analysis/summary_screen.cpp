@@ -125,7 +125,7 @@ Html drawAlertsScreen(const View& v) {
   h.el("h2", "Alertes IA");
   h.el("p", "Vue Pro : prioriser ce qui fragilise le dossier.");
   if (score.alerts.empty()) h.el("p", "Aucune alerte majeure.", {{"class", "empty"}});
-  for (const auto& a : score.alerts) h.raw(alertItem(a.title, a.message, a.level));
+  for (const auto& a : score.alerts) h.raw(alertItem(a.title, alertMessageShown(a), a.level));
   h.close("section");
   return h;
 }

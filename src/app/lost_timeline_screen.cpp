@@ -61,7 +61,7 @@ Html drawLostScreen(const View& v) {
   const DossierScore& score = v.score();
   std::string next = "Importer vos premiers documents pour obtenir une analyse.";
   if (!score.alerts.empty())
-    next = score.alerts.front().message;
+    next = alertMessageShown(score.alerts.front());
   else if (!score.missing.empty())
     next = score.missing.front();
   Html h;

@@ -122,7 +122,7 @@ void caseRowsPanel(Html& h, const std::vector<ProCaseRow>& rows) {
 }
 
 void readingPanel(Html& h, const DossierScore& score) {
-  std::string first = !score.alerts.empty()    ? score.alerts.front().message
+  std::string first = !score.alerts.empty()    ? alertMessageShown(score.alerts.front())
                       : !score.missing.empty() ? score.missing.front()
                                                : "Importer un dossier pour obtenir une priorité.";
   std::string second = score.missing.size() > 1 ? score.missing[1]

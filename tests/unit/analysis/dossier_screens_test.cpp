@@ -269,5 +269,21 @@ TEST(DossierScreens, DocumentNamesAreEscaped) {
   EXPECT_NE(section(s, "dossier").find("&lt;script&gt;alert(1)&lt;/script&gt;.pdf"), std::string::npos);
 }
 
+// A pack's guardrail is a stored pack text: the alerts screen and "Je suis perdu" show
+// it restored (accents, elision, "à"); other alerts as they are.
+TEST(DossierScreens, PackGuardrailsReadInFrench) {
+  AppState s = openState();
+  DossierScore score;
+  score.alerts = {{"Garde-fou Pack 1", "Ne pas presenter une liste d aides comme des droits acquis.", AlertLevel::warning},
+                  {"À vérifier", "Date limite a confirmer", AlertLevel::info}};
+  documentsChanged(s);
+  View v{s, true};
+  v.derived("score", [&] { return score; });
+  const std::string alerts = drawAlertsScreen(v).str();
+  EXPECT_NE(alerts.find("Ne pas présenter une liste d&#039;aides comme des droits acquis."), std::string::npos) << alerts;
+  EXPECT_NE(alerts.find("Date limite a confirmer"), std::string::npos);
+  EXPECT_NE(drawLostScreen(v).str().find("Ne pas présenter une liste d&#039;aides"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ombrivel
