@@ -7,6 +7,7 @@
 
 #include "core/document_memo.h"
 #include "core/text/fold.h"
+#include "core/text/folded_pieces.h"
 #include "core/text/js_regex.h"
 #include "core/text/text_util.h"
 #include "core/unicode.h"
@@ -75,24 +76,9 @@ std::vector<std::string> pieceTerms(const std::string& piece, PieceUse use) {
 
 }  // namespace
 
-// The folded texts of the documents joined by blanks, which is the fold of their joined
-// texts (joinFolded); each document is folded once while it stays unchanged.
-std::string joinedFolds(const std::vector<std::shared_ptr<const std::string>>& folds) {
-  std::size_t size = 0;
-  for (const auto& f : folds) size += f->size() + 1;
-  std::string out;
-  out.reserve(size);
-  for (const auto& f : folds) {
-    if (f->empty()) continue;
-    if (!out.empty()) out += ' ';
-    out += *f;
-  }
-  return out;
-}
-
 std::string searchCorpus(const std::vector<DossierDocument>& documents) {
   static DocumentMemo<std::string> folds;
-  return joinedFolds(folds.of(documents, [](const DossierDocument& d) {
+  return joinFoldedPieces(folds.of(documents, [](const DossierDocument& d) {
     std::string piece;
     appendLabels(piece, d);
     appendList(piece, d.notes);
@@ -104,12 +90,12 @@ std::string searchCorpus(const std::vector<DossierDocument>& documents) {
 
 std::string foldedFullCorpus(const std::vector<DossierDocument>& documents) {
   static DocumentMemo<std::string> folds;
-  return joinedFolds(folds.of(documents, [](const DossierDocument& d) { return foldText(fullCorpus({d})); }));
+  return joinFoldedPieces(folds.of(documents, [](const DossierDocument& d) { return foldText(fullCorpus({d})); }));
 }
 
 std::string dashFoldedFullCorpus(const std::vector<DossierDocument>& documents) {
   static DocumentMemo<std::string> folds;
-  return joinedFolds(folds.of(documents, [](const DossierDocument& d) { return foldTextDashes(fullCorpus({d})); }));
+  return joinFoldedPieces(folds.of(documents, [](const DossierDocument& d) { return foldTextDashes(fullCorpus({d})); }));
 }
 
 std::string fullCorpus(const std::vector<DossierDocument>& documents) {

@@ -2,6 +2,7 @@
 
 #include "core/document_memo.h"
 #include "core/text/fold.h"
+#include "core/text/folded_pieces.h"
 #include "core/text/js_regex.h"
 #include "core/unicode.h"
 #include "rights/rights_tables.h"
@@ -36,13 +37,7 @@ std::string rightsDossierText(const std::vector<DossierDocument>& documents) {
                                joined(d.notes, " ") + "\n" + joined(d.suggestedActions, " ") + "\n" +
                                d.ocrText.value_or(""));
   });
-  std::string text;
-  for (const auto& piece : pieces) {
-    if (piece->empty()) continue;
-    if (!text.empty()) text += ' ';
-    text += *piece;
-  }
-  return text;
+  return joinFoldedPieces(pieces);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { createHomeVault, settle } from './harness.mjs';
 
 const PHRASES = [
   'La MDPH demande des pièces complémentaires pour étudier le dossier.',
@@ -78,11 +79,7 @@ export function writeLargeBackup(binary, dir, password, count, chars) {
 // through the vault screen, then unlocked with the same password.
 export async function openRestoredVault(page, backupPath, password) {
   page.on('dialog', (d) => d.accept());
-  await page.getByRole('button', { name: /^Particulier/ }).click();
-  await page.waitForFunction(() => window.ombrivelIdle && window.ombrivelIdle());
-  await page.locator('#master-password').fill(password);
-  await page.getByRole('button', { name: 'Créer le coffre', exact: true }).click();
-  await page.waitForFunction(() => window.ombrivelIdle && window.ombrivelIdle());
+  await createHomeVault(page, password);
   await page.locator('nav').getByRole('button', { name: 'Coffre local' }).click();
   const chooser = page.waitForEvent('filechooser');
   await page.getByRole('button', { name: 'Importer sauvegarde' }).click();
@@ -91,7 +88,7 @@ export async function openRestoredVault(page, backupPath, password) {
   await page.locator('#master-password').fill(password);
   await page.getByRole('button', { name: 'Déverrouiller', exact: true }).click();
   await page.getByText('Coffre déverrouillé').waitFor({ timeout: 60000 });
-  await page.waitForFunction(() => window.ombrivelIdle && window.ombrivelIdle());
+  await settle(page);
 }
 
 // Milliseconds from a click on the navigation button whose text starts with `name` to
@@ -115,7 +112,7 @@ export async function navigateTimed(page, name) {
     };
     requestAnimationFrame(check);
   }), name);
-  await page.waitForFunction(() => window.ombrivelIdle && window.ombrivelIdle());
+  await settle(page);
   return elapsed;
 }
 

@@ -2,6 +2,19 @@
 
 namespace ombrivel {
 
+std::string joinFoldedPieces(const std::vector<std::shared_ptr<const std::string>>& pieces) {
+  std::size_t size = 0;
+  for (const auto& p : pieces) size += p->size() + 1;
+  std::string out;
+  out.reserve(size);
+  for (const auto& p : pieces) {
+    if (p->empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += *p;
+  }
+  return out;
+}
+
 std::string pieceEdges(const std::string& foldedPiece, std::size_t longest) {
   if (foldedPiece.size() <= 2 * longest + 1) return foldedPiece;
   return foldedPiece.substr(0, longest) + '\n' + foldedPiece.substr(foldedPiece.size() - longest);

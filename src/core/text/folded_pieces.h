@@ -4,10 +4,15 @@
 // piece alone, which can be kept with its document, or else of the seams: the edges of
 // neighbouring pieces, where a keyword may straddle two documents.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ombrivel {
+
+// The pieces joined as joinFolded joins them (empty ones skipped, blanks between): the
+// fold of the documents' joined texts, built without folding it again.
+std::string joinFoldedPieces(const std::vector<std::shared_ptr<const std::string>>& pieces);
 
 // What a piece needs to keep for the seams: its first and last `longest` bytes joined
 // by a line break (which no folded text or keyword holds, so nothing matches across
