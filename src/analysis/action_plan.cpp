@@ -24,8 +24,8 @@ constexpr std::size_t kMissingShown = 5;
 constexpr std::size_t kAlertsShown = 4;
 constexpr std::size_t kMapIntents = 8;
 
-// The packs of the plan and which of their pieces the whole dossier text holds, read
-// once for all of them: the text can hold megabytes.
+// The packs of the plan and which pieces the whole dossier text holds, each document
+// read once while it stays unchanged: the text can hold megabytes.
 struct PlanContext {
   std::vector<int> packs;
   std::shared_ptr<const PiecePresence> pieces;
@@ -45,11 +45,9 @@ std::vector<int> mobilisedPacks(const DossierScore& score) {
   return out;
 }
 
-// `dashFoldedCorpus`: the whole text folded the search's own way (foldTextDashes).
-std::vector<int> packNumbersFor(const DossierScore& score, const std::string& dashFoldedCorpus) {
+std::vector<int> packNumbersFor(const DossierScore& score, const std::vector<DossierDocument>& documents) {
   std::vector<int> numbers = mobilisedPacks(score);
-  for (const PackSearchResult& r : packSearchIndex().searchFolded(dashFoldedCorpus, kSearchLimit))
-    numbers.push_back(r.pack);
+  for (const PackSearchResult& r : searchWholeDossier(documents, kSearchLimit)) numbers.push_back(r.pack);
   std::vector<int> unique;
   for (int n : numbers) {
     if (unique.size() == kMaxPacks) break;
@@ -58,18 +56,10 @@ std::vector<int> packNumbersFor(const DossierScore& score, const std::string& da
   return unique;
 }
 
-std::shared_ptr<const PiecePresence> piecesOf(const std::vector<int>& packs, const std::string& foldedCorpus) {
-  std::vector<std::string> pieces;
-  for (int number : packs)
-    if (const PackView* pack = findPackView(number))
-      pieces.insert(pieces.end(), pack->documentsRequired.begin(), pack->documentsRequired.end());
-  return std::make_shared<const PiecePresence>(foldedCorpus, std::move(pieces), PieceUse::actionCards);
-}
-
 PlanContext planContext(const Vault& vault, const DossierScore& score) {
   PlanContext c;
-  c.packs = packNumbersFor(score, dashFoldedFullCorpus(vault.documents));
-  c.pieces = piecesOf(c.packs, foldedFullCorpus(vault.documents));
+  c.packs = packNumbersFor(score, vault.documents);
+  c.pieces = std::make_shared<const PiecePresence>(wholeDossierPieces(vault.documents));
   return c;
 }
 
@@ -106,12 +96,13 @@ std::vector<std::string> guidanceLines(const PlanContext& c) {
 }  // namespace
 
 std::vector<int> packNumbersForDossier(const Vault& vault, const DossierScore& score) {
-  return packNumbersFor(score, dashFoldedFullCorpus(vault.documents));
+  return packNumbersFor(score, vault.documents);
 }
 
 std::string firstPieceToPrepare(const PackView& pack, const Vault& vault) {
+  // Any pack, not only the base's: its own pieces are read in the whole text.
   return firstPieceIn(pack,
-                      PiecePresence(foldedFullCorpus(vault.documents), pack.documentsRequired, PieceUse::actionCards));
+                      PiecePresence(foldText(fullCorpus(vault.documents)), pack.documentsRequired, PieceUse::actionCards));
 }
 
 std::vector<std::string> packGuidanceLines(const Vault& vault, const DossierScore& score) {

@@ -76,26 +76,24 @@ std::vector<std::string> pieceTerms(const std::string& piece, PieceUse use) {
 
 }  // namespace
 
+namespace {
+
+// A document's part of searchCorpus.
+std::string searchPiece(const DossierDocument& d) {
+  std::string piece;
+  appendLabels(piece, d);
+  appendList(piece, d.notes);
+  appendList(piece, d.suggestedActions);
+  appendField(piece, utf16Prefix(d.ocrText.value_or(""), kSearchTextUnits));
+  return foldTextDashes(piece);
+}
+
+}  // namespace
+
 std::string searchCorpus(const std::vector<DossierDocument>& documents) {
-  static DocumentMemo<std::string> folds;
-  return joinFoldedPieces(folds.of(documents, [](const DossierDocument& d) {
-    std::string piece;
-    appendLabels(piece, d);
-    appendList(piece, d.notes);
-    appendList(piece, d.suggestedActions);
-    appendField(piece, utf16Prefix(d.ocrText.value_or(""), kSearchTextUnits));
-    return foldTextDashes(piece);
-  }));
-}
-
-std::string foldedFullCorpus(const std::vector<DossierDocument>& documents) {
-  static DocumentMemo<std::string> folds;
-  return joinFoldedPieces(folds.of(documents, [](const DossierDocument& d) { return foldText(fullCorpus({d})); }));
-}
-
-std::string dashFoldedFullCorpus(const std::vector<DossierDocument>& documents) {
-  static DocumentMemo<std::string> folds;
-  return joinFoldedPieces(folds.of(documents, [](const DossierDocument& d) { return foldTextDashes(fullCorpus({d})); }));
+  std::vector<std::shared_ptr<const std::string>> pieces;
+  for (const DossierDocument& d : documents) pieces.push_back(std::make_shared<const std::string>(searchPiece(d)));
+  return joinFoldedPieces(pieces);
 }
 
 std::string fullCorpus(const std::vector<DossierDocument>& documents) {
@@ -150,6 +148,57 @@ std::string certificatePieceWording(const std::string& foldedCorpus, const std::
   return pieceWording(piece, use, isDocumentPresent(foldedCorpus, kMedicalCertificatePiece, use));
 }
 
+namespace {
+
+// Every piece that a pack names, with the terms that find it, in one automaton per use.
+struct PieceTermIndex {
+  PhraseAutomaton terms;
+  std::map<std::string, std::vector<int>> termIds;  // per piece name
+};
+
+const PieceTermIndex& pieceTermIndex(PieceUse use) {
+  static const auto build = [](PieceUse u) {
+    PieceTermIndex index;
+    auto addPiece = [&](const std::string& piece) {
+      if (index.termIds.count(piece)) return;
+      auto& ids = index.termIds[piece];
+      for (const std::string& term : pieceTerms(piece, u)) {
+        const std::string k = foldOf(u)(term);
+        if (!k.empty()) ids.push_back(index.terms.add(k));  // empty terms would match anything
+      }
+    };
+    addPiece(kMedicalCertificatePiece);
+    for (const KnowledgePack& pack : knowledgePacks()) {
+      for (const std::string& piece : pack.documentsRequired) addPiece(piece);
+      if (const PackView* view = findPackView(pack.pack))
+        for (const std::string& piece : view->documentsRequired) addPiece(piece);
+    }
+    index.terms.build();
+    return index;
+  };
+  static const PieceTermIndex dossierGuidance = build(PieceUse::dossierGuidance);
+  static const PieceTermIndex actionCards = build(PieceUse::actionCards);
+  return use == PieceUse::dossierGuidance ? dossierGuidance : actionCards;
+}
+
+}  // namespace
+
+PhraseAutomaton::PieceDigest pieceDigest(const std::string& foldedPiece, PieceUse use) {
+  return pieceTermIndex(use).terms.digest(foldedPiece);
+}
+
+PiecePresence::PiecePresence(const std::vector<std::shared_ptr<const PhraseAutomaton::PieceDigest>>& documents,
+                             PieceUse use)
+    : use_(use) {
+  const PieceTermIndex& index = pieceTermIndex(use);
+  std::vector<const PhraseAutomaton::PieceDigest*> pieces;
+  for (const auto& d : documents) pieces.push_back(d.get());
+  const std::vector<bool> found = index.terms.scanPieces(pieces);
+  for (const auto& [piece, ids] : index.termIds)
+    present_[piece] = std::any_of(ids.begin(), ids.end(), [&](int id) { return found[std::size_t(id)]; });
+  certificatePresent_ = present_.at(kMedicalCertificatePiece);
+}
+
 PiecePresence::PiecePresence(const std::string& foldedCorpus, std::vector<std::string> pieces, PieceUse use)
     : use_(use) {
   pieces.push_back(kMedicalCertificatePiece);
@@ -173,16 +222,60 @@ std::string PiecePresence::wording(const std::string& piece) const {
   return pieceWording(piece, use_, certificatePresent_);
 }
 
+namespace {
+
+// What the pack search and the piece tests need of one document's piece of a corpus.
+struct CorpusDigest {
+  std::shared_ptr<const PackSearchIndex::Digest> search;
+  std::shared_ptr<const PhraseAutomaton::PieceDigest> pieces;
+};
+
+CorpusDigest corpusDigest(const std::string& foldedPiece, PieceUse use) {
+  return {std::make_shared<const PackSearchIndex::Digest>(packSearchIndex().digest(foldedPiece)),
+          std::make_shared<const PhraseAutomaton::PieceDigest>(pieceDigest(foldedPiece, use))};
+}
+
+template <class Part>
+std::vector<std::shared_ptr<const Part>> partsOf(const std::vector<std::shared_ptr<const CorpusDigest>>& digests,
+                                                 std::shared_ptr<const Part> CorpusDigest::*part) {
+  std::vector<std::shared_ptr<const Part>> out;
+  out.reserve(digests.size());
+  for (const auto& d : digests) out.push_back((*d).*part);
+  return out;
+}
+
+// searchCorpus, document by document, for the dossier guidance.
+std::vector<std::shared_ptr<const CorpusDigest>> searchCorpusDigests(const std::vector<DossierDocument>& documents) {
+  static DocumentMemo<CorpusDigest> memo;
+  return memo.of(documents, [](const DossierDocument& d) {
+    return corpusDigest(searchPiece(d), PieceUse::dossierGuidance);
+  });
+}
+
+}  // namespace
+
+std::vector<PackSearchResult> searchWholeDossier(const std::vector<DossierDocument>& documents, int limit) {
+  static DocumentMemo<PackSearchIndex::Digest> memo;
+  return packSearchIndex().searchDigests(
+      memo.of(documents, [](const DossierDocument& d) { return packSearchIndex().digest(foldTextDashes(fullCorpus({d}))); }),
+      limit);
+}
+
+PiecePresence wholeDossierPieces(const std::vector<DossierDocument>& documents) {
+  static DocumentMemo<PhraseAutomaton::PieceDigest> memo;
+  return PiecePresence(memo.of(documents, [](const DossierDocument& d) {
+                         return pieceDigest(foldText(fullCorpus({d})), PieceUse::actionCards);
+                       }),
+                       PieceUse::actionCards);
+}
+
 PackGuidance packsForDossier(const std::vector<DossierDocument>& documents) {
   PackGuidance out;
-  const std::string corpus = searchCorpus(documents);
-  if (corpus.empty()) return out;  // no query, no pack
-  out.relevantPacks = packSearchIndex().searchFolded(corpus, kPackLimit);  // the corpus is folded already
-
-  std::vector<std::string> pieces;
-  for (const PackSearchResult& result : out.relevantPacks)
-    pieces.insert(pieces.end(), result.missingDocuments.begin(), result.missingDocuments.end());
-  const PiecePresence present(corpus, pieces, PieceUse::dossierGuidance);
+  const auto digests = searchCorpusDigests(documents);
+  // The corpus is folded already; an empty one is no query and gives no pack.
+  out.relevantPacks = packSearchIndex().searchDigests(partsOf(digests, &CorpusDigest::search), kPackLimit);
+  if (out.relevantPacks.empty()) return out;
+  const PiecePresence present(partsOf(digests, &CorpusDigest::pieces), PieceUse::dossierGuidance);
 
   std::vector<std::string> missing;
   std::set<std::pair<std::string, std::string>> seenAlerts;

@@ -8,11 +8,13 @@
 // certificate pieces (a certificate is never "missing" once one is there, but its date
 // and precision always deserve a look).
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/json.h"
 #include "core/records.h"
+#include "knowledge/phrase_automaton.h"
 #include "knowledge/search.h"
 
 namespace ombrivel {
@@ -23,10 +25,6 @@ std::string searchCorpus(const std::vector<DossierDocument>& documents);
 // Per document: name, type, organisation, intents, notes, actions and the whole read
 // text. Not folded: each user folds it its own way.
 std::string fullCorpus(const std::vector<DossierDocument>& documents);
-// foldText(fullCorpus(documents)), each document folded once while it stays unchanged.
-std::string foldedFullCorpus(const std::vector<DossierDocument>& documents);
-// foldTextDashes(fullCorpus(documents)), the same way: the pack search's own fold.
-std::string dashFoldedFullCorpus(const std::vector<DossierDocument>& documents);
 // Per document: name, type, organisation and intents. Not folded.
 std::string labelCorpus(const std::vector<DossierDocument>& documents);
 
@@ -57,6 +55,9 @@ std::string certificatePieceWording(const std::string& foldedCorpus, const std::
 class PiecePresence {
  public:
   PiecePresence(const std::string& foldedCorpus, std::vector<std::string> pieces, PieceUse use);
+  // Every piece of every pack, in a corpus kept as one digest per document
+  // (pieceDigest, same use), so that each document is read once for all of them.
+  PiecePresence(const std::vector<std::shared_ptr<const PhraseAutomaton::PieceDigest>>& documents, PieceUse use);
   bool present(const std::string& piece) const { return present_.at(piece); }
   std::string wording(const std::string& piece) const;
 
@@ -65,6 +66,16 @@ class PiecePresence {
   bool certificatePresent_ = false;
   std::map<std::string, bool> present_;
 };
+
+// One document's piece of a corpus (folded with the use's fold), read for the terms of
+// every pack's pieces.
+PhraseAutomaton::PieceDigest pieceDigest(const std::string& foldedPiece, PieceUse use);
+
+// The whole dossier text (fullCorpus) read for the action plan, each document once while
+// it stays unchanged: the pack search over it (foldTextDashes) and the pieces it holds
+// (foldText, action-card use).
+std::vector<PackSearchResult> searchWholeDossier(const std::vector<DossierDocument>& documents, int limit);
+PiecePresence wholeDossierPieces(const std::vector<DossierDocument>& documents);
 
 struct PackGuidance {
   std::vector<std::string> strengths;

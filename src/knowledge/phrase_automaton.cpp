@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <queue>
 
+#include "core/text/folded_pieces.h"
+
 namespace ombrivel {
 
 int PhraseAutomaton::child(int node, unsigned char c) const {
@@ -13,6 +15,7 @@ int PhraseAutomaton::child(int node, unsigned char c) const {
 }
 
 int PhraseAutomaton::add(const std::string& phrase) {
+  longest_ = std::max(longest_, phrase.size());
   int node = 0;
   for (unsigned char c : phrase) {
     int next = child(node, c);
@@ -78,6 +81,22 @@ std::vector<bool> PhraseAutomaton::scan(const std::string& text) const {
       for (int id : nodes_[static_cast<std::size_t>(o)].phrases) found[static_cast<std::size_t>(id)] = true;
     }
   }
+  return found;
+}
+
+PhraseAutomaton::PieceDigest PhraseAutomaton::digest(const std::string& piece) const {
+  return {scan(piece), pieceEdges(piece, longest_)};
+}
+
+std::vector<bool> PhraseAutomaton::scanPieces(const std::vector<const PieceDigest*>& pieces) const {
+  std::vector<const std::string*> edges;
+  edges.reserve(pieces.size());
+  for (const PieceDigest* p : pieces) edges.push_back(&p->edges);
+  // A phrase that straddles a seam is in the seams' text; one inside a piece is in its digest.
+  std::vector<bool> found = scan(seamText(edges));
+  for (const PieceDigest* p : pieces)
+    for (std::size_t i = 0; i < found.size() && i < p->found.size(); ++i)
+      if (p->found[i]) found[i] = true;
   return found;
 }
 

@@ -18,6 +18,17 @@ class PhraseAutomaton {
   std::vector<bool> scan(const std::string& text) const;
   std::size_t size() const { return phraseCount_; }
 
+  // What one piece of a long text holds, and its edges (pieceEdges): the phrases of
+  // the pieces joined by blanks (joinFoldedPieces) are then found by scanPieces
+  // without reading the joined text, so each piece can be read once and kept.
+  struct PieceDigest {
+    std::vector<bool> found;
+    std::string edges;
+  };
+  PieceDigest digest(const std::string& piece) const;
+  // scan(joinFoldedPieces(pieces)) from the pieces' digests, in the pieces' order.
+  std::vector<bool> scanPieces(const std::vector<const PieceDigest*>& pieces) const;
+
  private:
   struct Node {
     std::vector<std::pair<unsigned char, int>> edges;  // trie children, sorted by byte
@@ -31,6 +42,7 @@ class PhraseAutomaton {
   std::vector<Node> nodes_{1};
   int rootNext_[256] = {};  // the root's full transition table (0 = stay at root)
   std::size_t phraseCount_ = 0;
+  std::size_t longest_ = 1;  // bytes of the longest phrase: how far one reaches past a seam
 };
 
 }  // namespace ombrivel

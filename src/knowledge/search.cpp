@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -170,52 +171,20 @@ DistinctWords distinctWords(const std::string& folded) {
   return distinct;
 }
 
-// contained[d] lists, for distinct value word d, the distinct query words it contains:
-// a short list even when the query is a whole dossier with thousands of words.
-std::vector<std::vector<std::uint32_t>> queryWordsWithin(const std::vector<std::string>& valueWords,
-                                                         const std::vector<std::string>& distinct) {
-  std::vector<std::vector<std::uint32_t>> contained(valueWords.size());
-  // A dossier-length query has thousands of distinct words: rather than one find per
-  // (value word, query word), each substring of each value word is looked up among the
-  // query words (value words are short, so they have few substrings).
-  constexpr std::size_t kLookUpAbove = 32;
-  if (distinct.size() > kLookUpAbove) {
-    std::unordered_map<std::string_view, std::size_t> lookup;
-    std::size_t longest = 0;
-    for (std::size_t q = 0; q < distinct.size(); ++q) {
-      lookup.emplace(distinct[q], q);
-      longest = std::max(longest, distinct[q].size());
-    }
-    for (std::size_t d = 0; d < valueWords.size(); ++d) {
-      const std::string_view w = valueWords[d];
-      // Query words have at least two UTF-16 units, hence at least two bytes.
-      for (std::size_t start = 0; start + 2 <= w.size(); ++start)
-        for (std::size_t len = 2; len <= longest && start + len <= w.size(); ++len) {
-          auto it = lookup.find(w.substr(start, len));
-          if (it != lookup.end()) contained[d].push_back(static_cast<std::uint32_t>(it->second));
-        }
-    }
-  } else {
-    for (std::size_t d = 0; d < valueWords.size(); ++d)
-      for (std::size_t q = 0; q < distinct.size(); ++q)
-        if (valueWords[d].size() >= distinct[q].size() && valueWords[d].find(distinct[q]) != std::string::npos)
-          contained[d].push_back(static_cast<std::uint32_t>(q));
-  }
-  return contained;
-}
-
 // Scores the index's values against one query, as scorePrepared does, from the
 // search's precomputed tables.
 class ValueScorer {
  public:
-  ValueScorer(const std::string& folded, const std::vector<bool>& phraseFound, const std::vector<int>& multiplicity,
-              const std::vector<std::vector<std::uint32_t>>& contained)
+  // partCounts[p]: how often the query holds part p as a word; partsOfWord[d]: the
+  // parts of distinct value word d.
+  ValueScorer(const std::string& folded, const std::vector<bool>& phraseFound, const std::vector<int>& partCounts,
+              const std::vector<std::vector<std::uint32_t>>& partsOfWord)
       : folded_(folded),
         phraseFound_(phraseFound),
-        multiplicity_(multiplicity),
-        contained_(contained),
-        pairs_(folded),
-        countedIn_(multiplicity.size(), 0) {}
+        partCounts_(partCounts),
+        partsOfWord_(partsOfWord),
+        pairs_(phraseFound.empty() ? folded : std::string()),  // only a short query is searched as text
+        countedIn_(partCounts.size(), 0) {}
 
   int score(const PackSearchIndex::Value& v) {
     if (v.foldedUnits < kMinWordUnits) return 0;
@@ -223,10 +192,10 @@ class ValueScorer {
     ++round_;
     int count = 0;
     for (std::uint32_t id : v.wordIds)
-      for (std::uint32_t q : contained_[id])
-        if (countedIn_[q] != round_) {
-          countedIn_[q] = round_;
-          count += multiplicity_[q];
+      for (std::uint32_t p : partsOfWord_[id])
+        if (partCounts_[p] != 0 && countedIn_[p] != round_) {
+          countedIn_[p] = round_;
+          count += partCounts_[p];
         }
     return count * v.weight;
   }
@@ -240,11 +209,11 @@ class ValueScorer {
 
   const std::string& folded_;
   const std::vector<bool>& phraseFound_;  // empty when the query was short enough not to scan
-  const std::vector<int>& multiplicity_;
-  const std::vector<std::vector<std::uint32_t>>& contained_;
+  const std::vector<int>& partCounts_;
+  const std::vector<std::vector<std::uint32_t>>& partsOfWord_;
   const BytePairs pairs_;
   // A query word contained in several words of one value counts once for it: each
-  // value marks the words it has counted with its own round number.
+  // value marks the parts it has counted with its own round number.
   std::vector<std::uint32_t> countedIn_;
   std::uint32_t round_ = 0;
 };
@@ -271,8 +240,8 @@ void addScenarioBoosts(int pack, const std::vector<ScenarioMatch>& active, Candi
 // Every pack with a positive score that its gate lets through, in pack order.
 std::vector<Candidate> scoredCandidates(const std::vector<KnowledgePack>& packs,
                                         const std::vector<std::vector<PackSearchIndex::Value>>& values,
-                                        const std::vector<ScenarioMatch>& active, const std::string& folded,
-                                        ValueScorer& scorer) {
+                                        const std::vector<ScenarioMatch>& active,
+                                        const std::function<bool(int)>& passesGate, ValueScorer& scorer) {
   std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < packs.size(); ++i) {
     const KnowledgePack& pack = packs[i];
@@ -284,7 +253,7 @@ std::vector<Candidate> scoredCandidates(const std::vector<KnowledgePack>& packs,
       c.values.push_back(&v);
     }
     addScenarioBoosts(pack.pack, active, c);
-    if (c.score <= 0 || !passesGate(pack.pack, folded)) continue;
+    if (c.score <= 0 || !passesGate(pack.pack)) continue;
     candidates.push_back(std::move(c));
   }
   return candidates;
@@ -357,7 +326,17 @@ PackSearchIndex::PackSearchIndex(std::vector<KnowledgePack> packs, std::vector<S
       if (v.foldedUnits >= kMinPhraseUnits) v.phraseId = phrases_.add(v.folded);
     }
   }
-  // Scenario terms join the same automaton, so a long query is read once for both.
+  for (std::size_t d = 0; d < words_.size(); ++d) {
+    auto& ids = partsOfWord_.emplace_back();
+    const std::string& w = words_[d];
+    for (std::size_t start = 0; start + 2 <= w.size(); ++start)
+      for (std::size_t len = 2; start + len <= w.size(); ++len) {
+        const auto [it, added] = parts_.emplace(w.substr(start, len), static_cast<std::uint32_t>(parts_.size()));
+        if (std::find(ids.begin(), ids.end(), it->second) == ids.end()) ids.push_back(it->second);
+      }
+  }
+  // Scenario terms and gate words join the same automaton, so a long query is read once
+  // for all of them.
   scenarioTermIds_.reserve(scenarios_.size());
   for (const SearchScenario& scenario : scenarios_) {
     auto& groups = scenarioTermIds_.emplace_back();
@@ -367,6 +346,11 @@ PackSearchIndex::PackSearchIndex(std::vector<KnowledgePack> packs, std::vector<S
         ids.push_back(utf16Length(term) >= kMinPhraseUnits ? phrases_.add(term) : -1);
     }
   }
+  for (const Gate& gate : gates()) {
+    auto& [pack, ids] = gateIds_.emplace_back(gate.pack, std::vector<int>());
+    for (const std::string& w : gate.words)
+      if (!w.empty()) ids.push_back(phrases_.add(w));
+  }
   phrases_.build();
 }
 
@@ -375,23 +359,61 @@ std::vector<PackSearchResult> PackSearchIndex::search(const std::string& query, 
 }
 
 std::vector<PackSearchResult> PackSearchIndex::searchFolded(const std::string& folded, int limit) const {
-  std::vector<PackSearchResult> results;
-  if (folded.empty() || limit <= 0) return results;
+  if (folded.empty() || limit <= 0) return {};
   // A long query (a whole dossier's text) is read once for all phrases and scenario
   // terms; a typed query is short enough for one find per phrase.
   constexpr std::size_t kScanAllAbove = 4096;
   const std::vector<bool> phraseFound =
       folded.size() > kScanAllAbove ? phrases_.scan(folded) : std::vector<bool>();
+  std::vector<int> partCounts(parts_.size(), 0);
+  const DistinctWords distinct = distinctWords(folded);
+  for (std::size_t q = 0; q < distinct.words.size(); ++q)
+    if (auto it = parts_.find(distinct.words[q]); it != parts_.end()) partCounts[it->second] = distinct.multiplicity[q];
+  return ranked(folded, phraseFound, partCounts, limit);
+}
+
+PackSearchIndex::Digest PackSearchIndex::digest(const std::string& foldedPiece) const {
+  Digest d;
+  d.phrases = phrases_.digest(foldedPiece);
+  const DistinctWords distinct = distinctWords(foldedPiece);
+  for (std::size_t q = 0; q < distinct.words.size(); ++q)
+    if (auto it = parts_.find(distinct.words[q]); it != parts_.end())
+      d.partCounts.emplace_back(it->second, distinct.multiplicity[q]);
+  return d;
+}
+
+std::vector<PackSearchResult> PackSearchIndex::searchDigests(const std::vector<std::shared_ptr<const Digest>>& pieces,
+                                                             int limit) const {
+  // The joined text is empty when every piece is (an empty piece has empty edges).
+  const bool anyText = std::any_of(pieces.begin(), pieces.end(), [](const auto& p) { return !p->phrases.edges.empty(); });
+  if (!anyText || limit <= 0) return {};
+  std::vector<const PhraseAutomaton::PieceDigest*> phrasePieces;
+  std::vector<int> partCounts(parts_.size(), 0);
+  for (const auto& p : pieces) {
+    phrasePieces.push_back(&p->phrases);
+    // Pieces are joined by blanks: a word never runs from one piece into the next.
+    for (const auto& [part, count] : p->partCounts) partCounts[part] += count;
+  }
+  return ranked(std::string(), phrases_.scanPieces(phrasePieces), partCounts, limit);
+}
+
+// `phraseFound` is empty for a query short enough to be searched as text (`folded`).
+std::vector<PackSearchResult> PackSearchIndex::ranked(const std::string& folded, const std::vector<bool>& phraseFound,
+                                                      const std::vector<int>& partCounts, int limit) const {
   const std::vector<ScenarioMatch> active = phraseFound.empty()
                                                 ? matchScenarios(folded, scenarios_)
                                                 : scenariosAmongFound(phraseFound, scenarios_, scenarioTermIds_);
-
-  const DistinctWords distinct = distinctWords(folded);
-  const std::vector<std::vector<std::uint32_t>> contained = queryWordsWithin(words_, distinct.words);
-  ValueScorer scorer(folded, phraseFound, distinct.multiplicity, contained);
-
-  std::vector<Candidate> candidates = scoredCandidates(packs_, values_, active, folded, scorer);
+  const auto gateOpen = [&](int pack) {
+    if (phraseFound.empty()) return passesGate(pack, folded);
+    for (const auto& [gated, ids] : gateIds_)
+      if (gated == pack)
+        return std::any_of(ids.begin(), ids.end(), [&](int id) { return phraseFound[std::size_t(id)]; });
+    return true;
+  };
+  ValueScorer scorer(folded, phraseFound, partCounts, partsOfWord_);
+  std::vector<Candidate> candidates = scoredCandidates(packs_, values_, active, gateOpen, scorer);
   keepBest(candidates, packs_, limit);
+  std::vector<PackSearchResult> results;
   for (const Candidate& c : candidates) results.push_back(resultOf(c, packs_[c.index]));
   return results;
 }

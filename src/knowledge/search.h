@@ -14,7 +14,9 @@
 // scoring dimension 3, each relation's kind 2 and reason 2. Documents, checklist,
 // guardrails, public and advice are not scored.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,6 +60,19 @@ class PackSearchIndex {
   // so a whole dossier's folded corpus is not folded a second time).
   std::vector<PackSearchResult> searchFolded(const std::string& foldedQuery, int limit = 5) const;
 
+  // What the search needs of one folded piece of a long query (one document of a
+  // dossier): the phrases it holds and how often it holds each word that can score.
+  // A query made of many pieces is then searched from their digests, so each piece is
+  // read once and kept while its document stays unchanged.
+  struct Digest {
+    PhraseAutomaton::PieceDigest phrases;
+    std::vector<std::pair<std::uint32_t, int>> partCounts;  // (part id, occurrences)
+  };
+  Digest digest(const std::string& foldedPiece) const;
+  // searchFolded(joinFoldedPieces(pieces), limit) from the pieces' digests, in order.
+  std::vector<PackSearchResult> searchDigests(const std::vector<std::shared_ptr<const Digest>>& pieces,
+                                              int limit = 5) const;
+
   struct Value {
     std::string raw;
     std::string folded;
@@ -72,9 +87,18 @@ class PackSearchIndex {
   std::vector<KnowledgePack> packs_;
   std::vector<SearchScenario> scenarios_;
   std::vector<std::vector<Value>> values_;  // per pack, in field order
-  // Distinct value words of the whole base: the same words recur across packs, so a
-  // search tests each distinct query word against each distinct value word once.
+  std::vector<PackSearchResult> ranked(const std::string& folded, const std::vector<bool>& phraseFound,
+                                       const std::vector<int>& partCounts, int limit) const;
+
+  // Distinct value words of the whole base: the same words recur across packs.
   std::vector<std::string> words_;
+  // Every substring of at least two bytes of those words ("parts"). A query word counts
+  // for a value when a value word contains it, so only a query word that is a part can
+  // ever count: a query is read as its parts' counts, whatever its length.
+  std::unordered_map<std::string, std::uint32_t> parts_;
+  std::vector<std::vector<std::uint32_t>> partsOfWord_;  // per entry of words_
+  // Per gated pack, the automaton ids of its gate words.
+  std::vector<std::pair<int, std::vector<int>>> gateIds_;
   // Every phrase-length value, to find them all in one pass over a long query.
   PhraseAutomaton phrases_;
   // Per scenario, per group, the automaton id of each term (-1 for a term too short

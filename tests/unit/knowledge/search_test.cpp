@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/text/fold.h"
+#include "core/text/folded_pieces.h"
 #include "knowledge/search.h"
 
 namespace ombrivel {
@@ -197,9 +198,8 @@ TEST(MatchScenarios, TableIsComplete) {
 namespace ombrivel {
 namespace {
 
-// The index lists the query words each value word contains (one find per word pair
-// for a few query words, a look-up of value-word substrings past 32) and reads long
-// queries in one pass; every way must agree with scoreFieldValue on every pack.
+// The index reads a query as the counts of its words that are parts of value words,
+// and long queries in one pass; every way must agree with scoreFieldValue on every pack.
 TEST(PackSearchIndex, AgreesWithTheReferenceScoring) {
   std::string longQuery;
   for (int i = 0; i < 70; ++i) longQuery += i % 2 ? "refus " : "recours mdph delai ";
@@ -232,6 +232,59 @@ TEST(PackSearchIndex, AgreesWithTheReferenceScoring) {
       EXPECT_EQ(r.score, expected[r.pack]) << query.substr(0, 80) << " pack " << r.pack;
     EXPECT_FALSE(searchPacks(query, 40).empty()) << query;
   }
+}
+
+// A dossier searched from its documents' digests finds what the search of its joined
+// text finds: short and long dossiers, phrases and gate words across documents, empty
+// documents.
+TEST(PackSearchIndex, DigestsOfThePiecesSearchAsTheJoinedText) {
+  std::vector<std::string> values;
+  for (const KnowledgePack& p : knowledgePacks())
+    for (const auto& [raw, weight] : scoredFieldValues(p)) values.push_back(foldTextDashes(raw));
+  std::string longText;
+  for (std::size_t i = 0; i < values.size(); i += 7) longText += values[i] + " suite a donner ";
+  ASSERT_GT(longText.size(), 8000u);
+  const std::vector<std::vector<std::string>> dossiers = {
+      {},
+      {"", ""},
+      {"recours mdph delai", "", "aidant repit epuisement"},
+      // The seniors gate opens on a phrase that only the join makes.
+      {"aide a domicile pour une personne", "agee de 80 ans", "apl"},
+      {"aide a domicile pour une personne agee de 80 ans"},
+      // A phrase cut between two documents of a long dossier, and one cut mid-word (no phrase).
+      {longText.substr(0, 4000), longText.substr(4000, 3000), longText.substr(7000)},
+      {longText.substr(0, longText.size() / 2), "", longText.substr(longText.size() / 2)},
+  };
+  const PackSearchIndex& index = packSearchIndex();
+  for (const auto& dossier : dossiers) {
+    std::vector<std::shared_ptr<const std::string>> pieces;
+    std::vector<std::shared_ptr<const PackSearchIndex::Digest>> digests;
+    for (const std::string& piece : dossier) {
+      pieces.push_back(std::make_shared<const std::string>(piece));
+      digests.push_back(std::make_shared<const PackSearchIndex::Digest>(index.digest(piece)));
+    }
+    const std::string joined = joinFoldedPieces(pieces);
+    const auto expected = index.searchFolded(joined, 40);
+    const auto got = index.searchDigests(digests, 40);
+    ASSERT_EQ(got.size(), expected.size()) << joined.substr(0, 80);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].pack, expected[i].pack) << joined.substr(0, 80);
+      EXPECT_EQ(got[i].score, expected[i].score) << joined.substr(0, 80);
+      EXPECT_EQ(got[i].matchedTerms, expected[i].matchedTerms) << joined.substr(0, 80);
+    }
+  }
+  // The gate case above must really open only through the join.
+  auto packs = [&](const std::vector<std::string>& texts) {
+    std::vector<std::shared_ptr<const PackSearchIndex::Digest>> digests;
+    for (const auto& t : texts) digests.push_back(std::make_shared<const PackSearchIndex::Digest>(index.digest(t)));
+    std::vector<int> out;
+    for (const auto& r : index.searchDigests(digests, 40)) out.push_back(r.pack);
+    return out;
+  };
+  const auto joinedGate = packs({"aide a domicile pour une personne", "agee de 80 ans"});
+  const auto apartGate = packs({"aide a domicile pour une personne", "apl", "agee de 80 ans"});
+  EXPECT_NE(std::find(joinedGate.begin(), joinedGate.end(), 15), joinedGate.end());
+  EXPECT_EQ(std::find(apartGate.begin(), apartGate.end(), 15), apartGate.end());
 }
 
 }  // namespace
