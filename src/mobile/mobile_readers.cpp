@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/document_memo.h"
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/text/ocr_repair.h"
@@ -60,6 +61,34 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& from) 
 
 }  // namespace
 
+namespace {
+
+// What the dossier readers take from one document, read once while it stays unchanged:
+// lower-casing a long letter to look for a heading costs more than everything else.
+struct DocumentSections {
+  std::vector<std::string> dictationItems;   // dictation fields, then rubrics
+  std::vector<std::string> functionalItems;  // daily life
+};
+
+DocumentSections sectionsOf(const DossierDocument& d) {
+  DocumentSections out;
+  if (d.hasIntent("MOBILE_VOICE_DOSSIER_FIELDS") || ocrMentionsAny(d, {kDictationFieldsHeading, kRubricsSection.heading})) {
+    out.dictationItems = readMobileSection(d, kDictationFieldsHeading);
+    append(out.dictationItems, readMobileSection(d, kRubricsSection.heading));
+  }
+  if (d.hasIntent("MOBILE_FUNCTIONAL_REALITY") ||
+      ocrMentionsAny(d, {"réalité fonctionnelle", "realite fonctionnelle", "quotidien"}))
+    out.functionalItems = readMobileSection(d, kFunctionalHeading);
+  return out;
+}
+
+std::vector<std::shared_ptr<const DocumentSections>> sectionsOf(const std::vector<DossierDocument>& documents) {
+  static DocumentMemo<DocumentSections> memo;
+  return memo.of(documents, [](const DossierDocument& d) { return sectionsOf(d); });
+}
+
+}  // namespace
+
 std::vector<std::string> readMobileSection(const DossierDocument& document, const std::string& heading) {
   std::vector<std::string> items;
   if (!document.ocrText) return items;
@@ -108,13 +137,8 @@ std::vector<MobileSection> mobileSections(const DossierDocument& d) {
 std::vector<DictationField> dictationDossierFields(const std::vector<DossierDocument>& documents) {
   std::vector<DictationField> fields;
   std::set<std::string> seen;
-  for (const DossierDocument& d : documents) {
-    if (!d.hasIntent("MOBILE_VOICE_DOSSIER_FIELDS") &&
-        !ocrMentionsAny(d, {kDictationFieldsHeading, kRubricsSection.heading}))
-      continue;
-    std::vector<std::string> items = readMobileSection(d, kDictationFieldsHeading);
-    append(items, readMobileSection(d, kRubricsSection.heading));
-    for (const std::string& item : items) {
+  for (const auto& sections : sectionsOf(documents)) {
+    for (const std::string& item : sections->dictationItems) {
       std::size_t colon = item.find(':');
       std::string label = colon == std::string::npos ? item : jsTrim(item.substr(0, colon));
       std::string detail = colon == std::string::npos ? std::string() : jsTrim(item.substr(colon + 1));
@@ -142,13 +166,9 @@ std::vector<std::string> dailyRealityLines(const std::vector<DossierDocument>& d
       "déplacement", "deplacement", "voiture", "conduite", "sortie", "aide humaine"};
 
   std::vector<std::string> lines;
-  for (const DossierDocument& d : documents) {
-    if (!d.hasIntent("MOBILE_FUNCTIONAL_REALITY") &&
-        !ocrMentionsAny(d, {"réalité fonctionnelle", "realite fonctionnelle", "quotidien"}))
-      continue;
-    for (const std::string& item : readMobileSection(d, kFunctionalHeading))
+  for (const auto& sections : sectionsOf(documents))
+    for (const std::string& item : sections->functionalItems)
       lines.push_back(upperFirst(restoreAccents(collapseSpaces(item))));
-  }
   for (const DictationField& f : dictationDossierFields(documents)) {
     std::string folded = foldText(f.label + " " + f.detail);
     if (!kLifeMark.test(folded)) continue;
