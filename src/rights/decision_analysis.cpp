@@ -21,7 +21,7 @@ std::string summaryFor(const std::vector<DecisionWarning>& warnings) {
 }  // namespace
 
 DecisionAnalysis analyzeDecisions(const std::vector<DossierDocument>& documents) {
-  const RightsText text(rightsDossierText(documents));
+  const RightsText text = dossierRightsText(documents);
   DecisionAnalysis a;
   a.detectedLimitations = detectLimitations(text);
   a.detectedMedicalEvidence = detectMedicalEvidence(text);

@@ -18,6 +18,11 @@ class PhraseIndex {
  public:
   // `units` is one byte per UTF-16 code unit (see RightsText); `phrases` are ASCII.
   PhraseIndex(std::string_view units, const std::vector<std::string>& phrases);
+  // The index of `units`, a text made of pieces joined by one blank each, from the
+  // pieces' own indexes (over the same phrases): each piece's positions moved to where
+  // the piece starts (`starts`), and the phrases that straddle a seam found around it.
+  PhraseIndex(std::string_view units, const std::vector<const PhraseIndex*>& pieces,
+              const std::vector<std::size_t>& starts);
   ~PhraseIndex();
   PhraseIndex(PhraseIndex&&) noexcept;
   PhraseIndex& operator=(PhraseIndex&&) noexcept;
@@ -29,6 +34,9 @@ class PhraseIndex {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  void prepare(const std::vector<std::string>& phrases);
+  // Adds the occurrences that start in [from, to) of `units` and end after `after`.
+  void scan(std::string_view units, std::size_t from, std::size_t to, std::size_t after);
 };
 
 }  // namespace ombrivel

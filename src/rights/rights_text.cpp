@@ -30,14 +30,25 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 // The documents' texts joined by blank lines, folded: each document is folded once
 // while it stays unchanged, and the folds joined by blanks (joinFolded: the blank lines
 // fold to one blank).
+namespace {
+
+std::string documentFold(const DossierDocument& d) {
+  return foldTextPunctuation(d.name + "\n" + d.type + "\n" + d.organization + "\n" + joined(d.intents, " ") + "\n" +
+                             joined(d.notes, " ") + "\n" + joined(d.suggestedActions, " ") + "\n" +
+                             d.ocrText.value_or(""));
+}
+
+}  // namespace
+
 std::string rightsDossierText(const std::vector<DossierDocument>& documents) {
-  static DocumentMemo<std::string> folds;
-  const auto pieces = folds.of(documents, [](const DossierDocument& d) {
-    return foldTextPunctuation(d.name + "\n" + d.type + "\n" + d.organization + "\n" + joined(d.intents, " ") + "\n" +
-                               joined(d.notes, " ") + "\n" + joined(d.suggestedActions, " ") + "\n" +
-                               d.ocrText.value_or(""));
-  });
+  std::vector<std::shared_ptr<const std::string>> pieces;
+  for (const DossierDocument& d : documents) pieces.push_back(std::make_shared<const std::string>(documentFold(d)));
   return joinFoldedPieces(pieces);
+}
+
+RightsText dossierRightsText(const std::vector<DossierDocument>& documents) {
+  static DocumentMemo<RightsText> texts;
+  return RightsText(texts.of(documents, [](const DossierDocument& d) { return RightsText(documentFold(d)); }));
 }
 
 namespace {
@@ -57,6 +68,42 @@ std::string unitMirror(const std::string& folded) {
 
 RightsText::RightsText(std::string folded)
     : folded_(std::move(folded)), units_(unitMirror(folded_)), index_(units_, rightsIndexedPhrases()) {}
+
+namespace {
+
+std::vector<const RightsText*> nonEmpty(const std::vector<std::shared_ptr<const RightsText>>& pieces) {
+  std::vector<const RightsText*> out;
+  for (const auto& p : pieces)
+    if (!p->folded().empty()) out.push_back(p.get());
+  return out;
+}
+
+}  // namespace
+
+RightsText::RightsText(const std::vector<std::shared_ptr<const RightsText>>& all)
+    : index_(std::string_view(), std::vector<std::string>()) {
+  const std::vector<const RightsText*> pieces = nonEmpty(all);
+  std::size_t bytes = 0, units = 0;
+  for (const RightsText* p : pieces) {
+    bytes += p->folded_.size() + 1;
+    units += p->units_.size() + 1;
+  }
+  folded_.reserve(bytes);
+  units_.reserve(units);
+  std::vector<const PhraseIndex*> indexes;
+  std::vector<std::size_t> starts;
+  for (const RightsText* p : pieces) {
+    if (!folded_.empty()) {
+      folded_ += ' ';
+      units_ += ' ';
+    }
+    starts.push_back(units_.size());
+    indexes.push_back(&p->index_);
+    folded_ += p->folded_;
+    units_ += p->units_;
+  }
+  index_ = indexes.empty() ? PhraseIndex(units_, rightsIndexedPhrases()) : PhraseIndex(units_, indexes, starts);
+}
 
 std::size_t RightsText::find(std::string_view phrase, std::size_t from) const {
   if (phrase.empty() || from > units_.size()) return npos;

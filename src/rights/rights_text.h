@@ -11,6 +11,7 @@
 // are listed once at construction, so later searches are binary searches.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +26,19 @@ namespace ombrivel {
 // joined with two line breaks; the whole folded with foldTextPunctuation.
 std::string rightsDossierText(const std::vector<DossierDocument>& documents);
 
+class RightsText;
+// RightsText(rightsDossierText(documents)), built from one RightsText per document, each
+// kept while its document is unchanged: a dossier that gains a letter reads only that one.
+RightsText dossierRightsText(const std::vector<DossierDocument>& documents);
+
 class RightsText {
  public:
   static constexpr std::size_t npos = std::string::npos;
 
   explicit RightsText(std::string folded);
+  // The texts joined by one blank each, empty ones skipped (joinFoldedPieces):
+  // RightsText of the joined folds, without reading the pieces again.
+  explicit RightsText(const std::vector<std::shared_ptr<const RightsText>>& pieces);
 
   const std::string& folded() const { return folded_; }
   std::size_t length() const { return units_.size(); }  // UTF-16 code units
