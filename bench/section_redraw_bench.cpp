@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "app/sections.h"
 #include "app/view.h"
+#include "core/heap_tuning.h"
 #include "synthetic_dossier.h"
 
 namespace ombrivel {
@@ -70,7 +71,7 @@ void registerAll() {
       benchmark::RegisterBenchmark(("Redraw/" + who + section).c_str(), redraw, role, section)
           ->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
       benchmark::RegisterBenchmark(("AfterAdd/" + who + section).c_str(), afterAdd, role, section)
-          ->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+          ->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(10);
     }
   }
 }
@@ -79,6 +80,7 @@ void registerAll() {
 }  // namespace ombrivel
 
 int main(int argc, char** argv) {
+  ombrivel::keepLargeBlocksInHeap();  // as the program does
   ombrivel::registerAll();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

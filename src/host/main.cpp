@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/heap_tuning.h"
 #include "core/version.h"
 #include "host/engine_command.h"
 #include "host/instance_lock.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     setenv("OMP_THREAD_LIMIT", "1", 1);
     execv("/proc/self/exe", argv);  // returns only on failure: carry on with the defaults
   }
+  keepLargeBlocksInHeap();
   Options options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {

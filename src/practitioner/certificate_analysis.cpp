@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 
+#include "core/document_memo.h"
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/text/phrase_groups.h"
@@ -64,13 +65,14 @@ bool isMedical(const FoldedDocument& f) {
 
 // The medical documents lead so that they weigh first in what is read; every document
 // follows, the medical ones again among them.
-std::string buildCorpus(const std::vector<const FoldedDocument*>& medical, const std::vector<FoldedDocument>& all) {
+std::string buildCorpus(const std::vector<const FoldedDocument*>& medical,
+                        const std::vector<std::shared_ptr<const FoldedDocument>>& all) {
   std::vector<const std::string*> pieces;
   for (const FoldedDocument* f : medical)
     pieces.insert(pieces.end(), {&f->name, &f->type, &f->notes, &f->suggestedActions, &f->ocrText});
-  for (const FoldedDocument& f : all)
+  for (const auto& f : all)
     pieces.insert(pieces.end(),
-                  {&f.name, &f.type, &f.organization, &f.intents, &f.notes, &f.suggestedActions, &f.ocrText});
+                  {&f->name, &f->type, &f->organization, &f->intents, &f->notes, &f->suggestedActions, &f->ocrText});
   std::size_t size = 0;
   for (const std::string* p : pieces) size += p->size() + 1;
   std::string corpus;
@@ -217,18 +219,18 @@ std::string workingText(const CertificateAnalysis& a, const std::string& dateLab
 
 CertificateAnalysis analyseCertificate(const Vault& vault, TimePoint now) {
   CertificateAnalysis a;
-  std::vector<FoldedDocument> folded;
-  folded.reserve(vault.documents.size());
+  // Each document is folded once while it stays unchanged.
+  static DocumentMemo<FoldedDocument> folds;
+  const auto kept = folds.of(vault.documents, foldDocument);
   std::vector<const FoldedDocument*> medical;
-  for (const DossierDocument& d : vault.documents) {
-    folded.push_back(foldDocument(d));
-    if (isMedical(folded.back())) {
-      a.documents.push_back(d);
-      medical.push_back(&folded.back());
+  for (std::size_t i = 0; i < vault.documents.size(); ++i) {
+    if (isMedical(*kept[i])) {
+      a.documents.push_back(vault.documents[i]);
+      medical.push_back(kept[i].get());
     }
   }
 
-  const std::string corpus = buildCorpus(medical, folded);
+  const std::string corpus = buildCorpus(medical, kept);
   const PatternHits hits(corpus);
 
   int ok = 0, warning = 0;

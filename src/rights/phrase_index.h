@@ -34,7 +34,6 @@ class PhraseIndex {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  void prepare(const std::vector<std::string>& phrases);
   // Adds the occurrences that start in [from, to) of `units` and end after `after`.
   void scan(std::string_view units, std::size_t from, std::size_t to, std::size_t after);
 };
