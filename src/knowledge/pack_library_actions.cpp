@@ -8,6 +8,7 @@
 #include "app/actions.h"
 #include "core/clock.h"
 #include "core/ids.h"
+#include "knowledge/pack_display.h"
 #include "knowledge/pack_marker.h"
 #include "knowledge/packs.h"
 
@@ -51,7 +52,8 @@ void showPackList(App& app, const Json& args) {
   const bool errors = jsonText(args, "kind") == "errors";
   const std::string heading = errors ? "Erreurs à éviter" : "Pièces à préparer";
   std::string message = heading + " - Pack " + std::to_string(pack->pack) + "\n";
-  for (const std::string& line : errors ? pack->commonErrors : pack->documentsRequired) message += "\n- " + line;
+  for (const std::string& line : errors ? pack->commonErrors : pack->documentsRequired)
+    message += "\n- " + packDisplayText(line);
   app.ui().alert(message);
 }
 

@@ -139,7 +139,7 @@ test('with a vault: a pack added to the dossier becomes a marker document and a 
     assert.deepEqual(dialogs, []);
     await page.getByText('Pack 5 ajouté au dossier').first().waitFor();
 
-    const markerName = 'Repère Ombrivel - Pack 5 - Recours MDPH : delais, pieces et reponse prudente.txt';
+    const markerName = 'Repère Ombrivel - Pack 5 - Recours MDPH : délais, pièces et réponse prudente.txt';
     await page.locator('nav').getByRole('button', { name: 'Coffre local' }).click();
     const row = page.locator('.doc-table tbody tr', { hasText: markerName });
     await row.waitFor();

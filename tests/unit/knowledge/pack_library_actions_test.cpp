@@ -44,9 +44,9 @@ TEST(RightsActions, PackListMessagesHaveHeadingBlankLineAndOneLinePerEntry) {
   l.action("showPackList", Json{{"pack", "8"}, {"kind", "errors"}});
   ASSERT_EQ(l.ui.messages.size(), 2u);
   EXPECT_EQ(l.ui.messages[0],
-            "Pièces à préparer - Pack 1\n\n- courriers recents\n- piece identite\n- justificatif domicile\n"
-            "- documents medicaux disponibles\n- liste des organismes deja contactes");
-  EXPECT_EQ(l.ui.messages[1].rfind("Erreurs à éviter - Pack 8\n\n- ne pas se reconnaitre comme aidant\n- ", 0), 0u)
+            "Pièces à préparer - Pack 1\n\n- courriers récents\n- pièce identité\n- justificatif domicile\n"
+            "- documents médicaux disponibles\n- liste des organismes déjà contactés");
+  EXPECT_EQ(l.ui.messages[1].rfind("Erreurs à éviter - Pack 8\n\n- ne pas se reconnaître comme aidant\n- ", 0), 0u)
       << l.ui.messages[1];
 }
 
@@ -82,7 +82,7 @@ TEST(RightsActions, AddingAppendsAMarkerWithTimelineEntryAndSavesTheVault) {
   Vault saved = decryptVault("correct horse", *stored);
   ASSERT_EQ(saved.documents.size(), 2u);
   const DossierDocument& first = saved.documents[0];
-  EXPECT_EQ(first.name, "Repère Ombrivel - Pack 5 - Recours MDPH : delais, pieces et reponse prudente.txt");
+  EXPECT_EQ(first.name, "Repère Ombrivel - Pack 5 - Recours MDPH : délais, pièces et réponse prudente.txt");
   EXPECT_EQ(first.type, "Repère dossier");
   EXPECT_EQ(first.urgency, Urgency::urgent);
   EXPECT_EQ(first.intents, (std::vector<std::string>{"PACK_5", "recours_mdph"}));

@@ -11,16 +11,16 @@ TEST(PackMarker, BuildsTheMarkerDocument) {
   PackMarker m = buildPackMarker(*pack5, "id-1", "2026-06-12T08:30:00.000Z");
   const DossierDocument& d = m.document;
   EXPECT_EQ(d.id, "id-1");
-  EXPECT_EQ(d.name, "Repère Ombrivel - Pack 5 - Recours MDPH : delais, pieces et reponse prudente.txt");
+  EXPECT_EQ(d.name, "Repère Ombrivel - Pack 5 - Recours MDPH : délais, pièces et réponse prudente.txt");
   EXPECT_EQ(d.type, "Repère dossier");
   EXPECT_EQ(d.size, 0);
   EXPECT_EQ(d.addedAt, "2026-06-12T08:30:00.000Z");
   EXPECT_EQ(d.organization, "MDPH");
   EXPECT_EQ(d.notes, (std::vector<std::string>{
-                         "Pack ajouté comme repère de préparation : Recours MDPH : delais, pieces et reponse prudente",
+                         "Pack ajouté comme repère de préparation : Recours MDPH : délais, pièces et réponse prudente",
                          "Ce repère n'est pas un document officiel."}));
   EXPECT_EQ(d.suggestedActions,
-            (std::vector<std::string>{"Vérifier : decision MDPH", "Vérifier : date de notification",
+            (std::vector<std::string>{"Vérifier : décision MDPH", "Vérifier : date de notification",
                                       "Vérifier : motifs du refus", "Vérifier : nouveaux justificatifs"}));
   EXPECT_EQ(d.intents, (std::vector<std::string>{"PACK_5", "recours_mdph"}));
   EXPECT_DOUBLE_EQ(d.confidence, 0.8);
@@ -57,7 +57,7 @@ TEST(PackMarker, PackWithoutOrganisationsOrWithFewPieces) {
   PackMarker m = buildPackMarker(v, "x", "t");
   EXPECT_EQ(m.document.organization, "À vérifier");
   EXPECT_EQ(m.document.suggestedActions,
-            (std::vector<std::string>{"Vérifier : une piece", "Vérifier : deux pieces"}));
+            (std::vector<std::string>{"Vérifier : une pièce", "Vérifier : deux pièces"}));
 }
 
 }  // namespace
