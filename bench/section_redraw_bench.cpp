@@ -1,6 +1,7 @@
 // Redraw of the whole page on every section, both roles, for dossiers of 100, 500 and
 // 2 000 letters of 20 000 characters: "Redraw" is a click on an unchanged vault (what the
-// window does on every event), "AfterAdd" the first drawing after one more document.
+// window does on every event), "AfterAdd" the first drawing after one more document,
+// "Cold" the first drawing after the vault opens.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 
 #include "app/app_state.h"
 #include "app/sections.h"
+#include "analysis/dossier_screens.h"
 #include "app/view.h"
+#include "core/document_memo.h"
 #include "core/heap_tuning.h"
 #include "synthetic_dossier.h"
 
@@ -60,6 +63,19 @@ void afterAdd(benchmark::State& st, Role role, std::string section) {
   }
 }
 
+// The first drawing after the vault opens: nothing read yet, every document analysed.
+void cold(benchmark::State& st, Role role, std::string section) {
+  AppState s = stateFor(static_cast<std::size_t>(st.range(0)), role, section);
+  for (auto _ : st) {
+    st.PauseTiming();
+    forgetDossierScreenMemo();
+    forgetDocumentMemos();
+    documentsChanged(s);
+    st.ResumeTiming();
+    benchmark::DoNotOptimize(drawPage(View{s, true}).size());
+  }
+}
+
 void registerAll() {
   for (Role role : {Role::home, Role::pro}) {
     std::vector<std::string> sections;
@@ -72,6 +88,8 @@ void registerAll() {
           ->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
       benchmark::RegisterBenchmark(("AfterAdd/" + who + section).c_str(), afterAdd, role, section)
           ->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(10);
+      benchmark::RegisterBenchmark(("Cold/" + who + section).c_str(), cold, role, section)
+          ->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
     }
   }
 }

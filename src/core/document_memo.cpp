@@ -1,6 +1,10 @@
 #include "core/document_memo.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <map>
 #include <mutex>
 #include <functional>
@@ -68,6 +72,36 @@ void enrol(void* memo, std::function<void()> clear) {
 void leave(void* memo) {
   std::lock_guard<std::mutex> lock(registryMutex());
   registry().erase(memo);
+}
+
+void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+  // Below this, starting threads costs more than it saves.
+  constexpr std::size_t kItemsPerThread = 8;
+  const std::size_t threads =
+      std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), count / kItemsPerThread});
+  if (threads < 2) {
+    for (std::size_t i = 0; i < count; ++i) work(i);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureMutex;
+  auto run = [&] {
+    for (std::size_t i = next++; i < count; i = next++) {
+      try {
+        work(i);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(failureMutex);
+        if (!failure) failure = std::current_exception();
+        next = count;  // the others stop at their next item
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(run);
+  run();
+  for (std::thread& t : pool) t.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace document_memo_detail

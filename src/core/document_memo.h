@@ -25,6 +25,10 @@ void forgetDocumentMemos();
 namespace document_memo_detail {
 void enrol(void* memo, std::function<void()> clear);
 void leave(void* memo);
+// work(i) for every i below count, on up to four threads when there are enough items
+// (a vault that opens with hundreds of letters reads them all); the first exception
+// thrown is thrown again once every thread has stopped.
+void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work);
 }  // namespace document_memo_detail
 
 template <class T>
@@ -38,26 +42,31 @@ class DocumentMemo {
   DocumentMemo& operator=(const DocumentMemo&) = delete;
 
   // compute(d) for each document, in order, reusing the values of documents seen
-  // unchanged at the previous call.
+  // unchanged at the previous call. The documents not seen are computed in parallel:
+  // `compute` must be safe to run on several documents at once (a pure function).
   std::vector<std::shared_ptr<const T>> of(const std::vector<DossierDocument>& documents, const Compute& compute) {
-    std::vector<std::shared_ptr<const T>> out;
-    out.reserve(documents.size());
+    std::vector<std::shared_ptr<const T>> out(documents.size());
+    std::vector<std::uint64_t> keys(documents.size());
+    std::unordered_map<std::uint64_t, std::size_t> firstNew;  // key → first document holding it
+    std::vector<std::size_t> toCompute;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      keys[i] = documentFingerprint(documents[i]);
+      if (auto it = byContent_.find(keys[i]); it != byContent_.end()) {
+        out[i] = it->second;
+      } else if (firstNew.emplace(keys[i], i).second) {
+        toCompute.push_back(i);  // the same document twice in one dossier is computed once
+      }
+    }
+    document_memo_detail::forEachInParallel(toCompute.size(), [&](std::size_t k) {
+      out[toCompute[k]] = std::make_shared<const T>(compute(documents[toCompute[k]]));
+    });
+    computed_ += toCompute.size();
     std::unordered_map<std::uint64_t, std::shared_ptr<const T>> kept;
     kept.reserve(documents.size());
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const DossierDocument& d : documents) {
-      const std::uint64_t key = documentFingerprint(d);
-      std::shared_ptr<const T> value;
-      if (auto it = byContent_.find(key); it != byContent_.end()) {
-        value = it->second;
-      } else if (auto again = kept.find(key); again != kept.end()) {
-        value = again->second;  // the same document twice in one dossier
-      } else {
-        value = std::make_shared<const T>(compute(d));
-        ++computed_;
-      }
-      kept.emplace(key, value);
-      out.push_back(std::move(value));
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+      if (!out[i]) out[i] = out[firstNew.at(keys[i])];
+      kept.emplace(keys[i], out[i]);
     }
     byContent_ = std::move(kept);
     return out;

@@ -2,7 +2,9 @@
 // unchanged dossier reads nothing again, and the results keep the dossier's order.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <stdexcept>
 
 #include "core/document_memo.h"
 
@@ -75,6 +77,38 @@ TEST(DocumentMemo, ReadsOnlyNewOrChangedDocumentsAndKeepsTheOrder) {
   dossier.push_back(dossier.front());  // the same document twice
   EXPECT_EQ(values(dossier).back(), "d:Notification de décision d");
   EXPECT_EQ(memo.computed(), 5u);
+}
+
+}  // namespace
+}  // namespace ombrivel
+
+namespace ombrivel {
+namespace {
+
+// A vault that opens with many documents reads them on several threads: every value
+// still lands at its document's place, a document present twice is read once, and a
+// failure reaches the caller.
+TEST(DocumentMemo, ManyNewDocumentsAreReadInParallelInOrder) {
+  std::vector<DossierDocument> docs;
+  for (int i = 0; i < 200; ++i) docs.push_back(letter("d" + std::to_string(i)));
+  docs.push_back(docs[7]);
+  std::atomic<int> calls{0};
+  DocumentMemo<std::string> memo;
+  const auto values = memo.of(docs, [&](const DossierDocument& d) {
+    ++calls;
+    return *d.ocrText;
+  });
+  ASSERT_EQ(values.size(), docs.size());
+  for (std::size_t i = 0; i < docs.size(); ++i) EXPECT_EQ(*values[i], *docs[i].ocrText) << i;
+  EXPECT_EQ(values.back(), values[7]);
+  EXPECT_EQ(calls.load(), 200);
+  EXPECT_EQ(memo.computed(), 200u);
+
+  DocumentMemo<int> failing;
+  EXPECT_THROW(failing.of(docs, [](const DossierDocument& d) -> int {
+    if (d.id == "d150") throw std::runtime_error("illisible");
+    return 1;
+  }), std::runtime_error);
 }
 
 }  // namespace
