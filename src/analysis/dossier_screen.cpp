@@ -368,6 +368,8 @@ std::string frenchDateTime(const std::string& isoDate) {
 
 void forgetDossierScreenMemo() { explanationMemo().clear(); }
 
+void explainDocumentsAhead(const Vault& vault) { explanationMemo().explainDocuments(vault.documents, 8); }
+
 std::string alertMessageShown(const DossierAlert& alert) {
   return alert.title.rfind("Garde-fou Pack", 0) == 0 ? packDisplayText(alert.message) : alert.message;
 }

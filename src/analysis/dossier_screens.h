@@ -16,6 +16,9 @@ Html drawDossierScreen(const View& v);
 // Drops the explanations the dossier screen keeps between drawings (the next drawing
 // computes them all, as the first one does).
 void forgetDossierScreenMemo();
+// Explains every document of `vault` into that memo, for the reading ahead of a vault
+// just opened (app/reading_ahead.h).
+void explainDocumentsAhead(const Vault& vault);
 Html drawSummaryScreen(const View& v);
 Html drawAlertsScreen(const View& v);
 Html drawLostScreen(const View& v);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <utility>
 
+#include "app/reading_ahead.h"
 #include "app/sections.h"
 #include "app/settings_keys.h"
 #include "app/view.h"
@@ -14,6 +15,10 @@
 namespace ombrivel {
 
 App::App(SettingsStore& store, UiPort& ui) : store_(store), ui_(ui), actions_(allActions()) {}
+
+App::~App() {
+  if (readAhead_) stopReadingAhead();  // before the analyses' own statics go
+}
 
 std::optional<std::string> App::readSetting(const std::string& key) {
   try {
@@ -121,6 +126,10 @@ void App::handleEvent(const Json& event) {
   } catch (const std::exception& e) {
     reportError(e.what());
     render();
+  }
+  if (readAhead_ && state_.vault && state_.vaultGeneration != readAheadGeneration_) {
+    readAheadGeneration_ = state_.vaultGeneration;
+    startReadingAhead(*state_.vault);
   }
   flushNavigationLog();
 }

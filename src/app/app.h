@@ -2,6 +2,7 @@
 // The interface: AppState plus the frame operations every action uses. The page is a
 // view: it sends events (clicks, input, timers), the App runs the matching action to
 // its end and redraws; the page applies the new drawing and the queued effects.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,6 +23,13 @@ using ActionTable = std::map<std::string, ActionFn>;
 class App {
  public:
   App(SettingsStore& store, UiPort& ui);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // From now on, each vault opened is read ahead in the background (app/reading_ahead.h).
+  // The program's sessions do; tests that count what a drawing reads do not.
+  void readDocumentsAhead() { readAhead_ = true; }
 
   // Page load: builds AppState from the local settings and draws once.
   void start();
@@ -83,6 +91,8 @@ class App {
   std::optional<Json> updateOutcome_;
   bool justUpdated_ = false;
   bool drawn_ = false;
+  bool readAhead_ = false;
+  std::uint64_t readAheadGeneration_ = 0;  // the vault generation read ahead last
   ActionTable actions_;
 };
 

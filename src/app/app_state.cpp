@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include "analysis/dossier_screens.h"
+#include "app/reading_ahead.h"
 #include "core/document_memo.h"
 
 namespace ombrivel {
@@ -14,6 +15,7 @@ void wipePassword(std::string& password) {
 }
 
 void closeVault(AppState& state) {
+  stopReadingAhead();  // before the memos are forgotten: it would fill them again
   state.vault.reset();
   // They keep what was read from the documents.
   forgetDossierScreenMemo();
@@ -26,6 +28,7 @@ void closeVault(AppState& state) {
 }
 
 void replaceVault(AppState& state, Vault vault) {
+  stopReadingAhead();  // it reads the vault being replaced
   state.vault = std::move(vault);
   state.derived.clear();
   state.documentRowsShown = kDocumentRowsPage;

@@ -58,16 +58,23 @@ std::mutex& registryMutex() {
   static std::mutex m;
   return m;
 }
-std::map<void*, std::function<void()>>& registry() {
-  static std::map<void*, std::function<void()>> memos;
+struct Enrolled {
+  std::function<void()> clear;
+  std::function<std::size_t()> size;
+};
+std::map<void*, Enrolled>& registry() {
+  static std::map<void*, Enrolled> memos;
   return memos;
 }
+std::atomic<std::uint64_t> reads{0};
 }  // namespace
 
-void enrol(void* memo, std::function<void()> clear) {
+void enrol(void* memo, std::function<void()> clear, std::function<std::size_t()> size) {
   std::lock_guard<std::mutex> lock(registryMutex());
-  registry()[memo] = std::move(clear);
+  registry()[memo] = {std::move(clear), std::move(size)};
 }
+
+void countReads(std::uint64_t n) { reads += n; }
 
 void leave(void* memo) {
   std::lock_guard<std::mutex> lock(registryMutex());
@@ -108,7 +115,16 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>
 
 void forgetDocumentMemos() {
   std::lock_guard<std::mutex> lock(document_memo_detail::registryMutex());
-  for (auto& [memo, clear] : document_memo_detail::registry()) clear();
+  for (auto& [memo, enrolled] : document_memo_detail::registry()) enrolled.clear();
+}
+
+std::uint64_t documentMemoReads() { return document_memo_detail::reads.load(); }
+
+std::size_t keptDocumentValues() {
+  std::lock_guard<std::mutex> lock(document_memo_detail::registryMutex());
+  std::size_t n = 0;
+  for (auto& [memo, enrolled] : document_memo_detail::registry()) n += enrolled.size();
+  return n;
 }
 
 std::uint64_t documentFingerprint(const DossierDocument& d) {

@@ -22,8 +22,13 @@ std::uint64_t documentFingerprint(const DossierDocument& d);
 // which must not outlive the open vault.
 void forgetDocumentMemos();
 
+// Test hooks: documents read by every DocumentMemo so far, and values they keep now.
+std::uint64_t documentMemoReads();
+std::size_t keptDocumentValues();
+
 namespace document_memo_detail {
-void enrol(void* memo, std::function<void()> clear);
+void enrol(void* memo, std::function<void()> clear, std::function<std::size_t()> size);
+void countReads(std::uint64_t n);
 void leave(void* memo);
 // work(i) for every i below count, on up to four threads when there are enough items
 // (a vault that opens with hundreds of letters reads them all); the first exception
@@ -36,7 +41,12 @@ class DocumentMemo {
  public:
   using Compute = std::function<T(const DossierDocument&)>;
 
-  DocumentMemo() { document_memo_detail::enrol(this, [this] { clear(); }); }
+  DocumentMemo() {
+    document_memo_detail::enrol(this, [this] { clear(); }, [this] {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return byContent_.size();
+    });
+  }
   ~DocumentMemo() { document_memo_detail::leave(this); }
   DocumentMemo(const DocumentMemo&) = delete;
   DocumentMemo& operator=(const DocumentMemo&) = delete;
@@ -62,6 +72,7 @@ class DocumentMemo {
       out[toCompute[k]] = std::make_shared<const T>(compute(documents[toCompute[k]]));
     });
     computed_ += toCompute.size();
+    document_memo_detail::countReads(toCompute.size());
     std::unordered_map<std::uint64_t, std::shared_ptr<const T>> kept;
     kept.reserve(documents.size());
     for (std::size_t i = 0; i < documents.size(); ++i) {

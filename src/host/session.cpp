@@ -12,6 +12,7 @@ struct Stopping {};  // unwinds an action whose session is closing
 
 Session::Session(SettingsStore& store, HostInvoker host)
     : host_(std::move(host)), app_(std::make_unique<App>(store, static_cast<UiPort&>(*this))) {
+  app_->readDocumentsAhead();
   thread_ = std::thread([this] { run(); });
 }
 
