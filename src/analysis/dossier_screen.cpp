@@ -285,6 +285,8 @@ std::string versionLine(const VersionEntry& e) {
   return line;
 }
 
+constexpr std::size_t kVersionLinesShown = 6;
+
 void contradictionsAndVersions(Html& h, const View& v, const Vault& vault) {
   h.open("div", {{"class", "grid two"}});
   h.open("section", {{"class", "panel"}});
@@ -302,7 +304,16 @@ void contradictionsAndVersions(Html& h, const View& v, const Vault& vault) {
     h.el("h3", g.label);
     std::vector<std::string> lines;
     for (const auto& e : g.docs) lines.push_back(versionLine(e));
-    h.raw(miniList(lines));
+    // A long run of versions folds away: the changes below say what differs between the
+    // oldest and the newest, and the list stays one click away (and out of the layout).
+    if (lines.size() > kVersionLinesShown) {
+      h.open("details", {{"class", "version-list"}});
+      h.el("summary", "Voir les " + std::to_string(lines.size()) + " versions");
+      h.raw(miniList(lines));
+      h.close("details");
+    } else {
+      h.raw(miniList(lines));
+    }
     for (const auto& change : versionChanges(g)) h.raw(alertItem("À relire", change, AlertLevel::warning));
     h.close("div");
   }
