@@ -331,6 +331,19 @@ void mapTile(Html& h, const std::string& title, const std::vector<std::string>& 
   h.close("div");
 }
 
+// A pack marker carries its pack's type ("recours_mdph") among its intents: a stored
+// pack text, read as the packs' texts are. The classifier's intents show as they are.
+std::vector<std::string> readableIntents(const std::vector<std::string>& intents) {
+  std::vector<std::string> out;
+  for (const std::string& intent : intents) {
+    const bool packType = !intent.empty() && std::all_of(intent.begin(), intent.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || c == '_';
+    });
+    out.push_back(packType ? packDisplayText(intent) : intent);
+  }
+  return out;
+}
+
 void dossierMapPanel(Html& h, const View& v) {
   const DossierMap& map = dossierMapOf(v);
   h.open("section", {{"class", "panel"}});
@@ -340,7 +353,7 @@ void dossierMapPanel(Html& h, const View& v) {
   h.el("h3", map.root);
   h.el("p", "Point de départ", {{"class", "note"}});
   h.close("div");
-  mapTile(h, "Situations détectées", map.limitations, "");
+  mapTile(h, "Situations détectées", readableIntents(map.limitations), "");
   mapTile(h, "Droits / packs à vérifier", accented(map.rights), "Aucun pack fort détecté");
   mapTile(h, "Éléments manquants", map.missing, "Aucun oubli majeur détecté");
   h.close("div");

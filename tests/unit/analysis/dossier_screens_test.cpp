@@ -11,6 +11,7 @@
 #include "analysis/dossier_screens.h"
 #include "app/screens.h"
 #include "app/view.h"
+#include "knowledge/pack_marker.h"
 
 namespace ombrivel {
 namespace {
@@ -283,6 +284,30 @@ TEST(DossierScreens, PackGuardrailsReadInFrench) {
   EXPECT_NE(alerts.find("Ne pas présenter une liste d&#039;aides comme des droits acquis."), std::string::npos) << alerts;
   EXPECT_NE(alerts.find("Date limite a confirmer"), std::string::npos);
   EXPECT_NE(drawLostScreen(v).str().find("Ne pas présenter une liste d&#039;aides"), std::string::npos);
+}
+
+// A pack marker's intents hold its pack's type, a stored code: the dossier map reads it
+// in words. A long run of versions folds into a list one click away, every line kept.
+TEST(DossierScreens, MarkerIntentsReadInWordsAndLongVersionRunsFold) {
+  AppState s = openState();
+  const PackView* pack5 = findPackView(5);
+  ASSERT_TRUE(pack5);
+  s.vault->documents.push_back(buildPackMarker(*pack5, "m1", "2025-03-01T10:00:00.000Z").document);
+  for (int i = 1; i <= 8; ++i) {
+    DossierDocument d;
+    d.id = "c" + std::to_string(i);
+    d.name = "courrier " + std::to_string(i) + ".pdf";
+    d.organization = "CPAM";
+    d.addedAt = "2025-0" + std::to_string(i) + "-10T10:00:00.000Z";
+    s.vault->documents.push_back(d);
+  }
+  documentsChanged(s);
+  const std::string page = drawDossierScreen(View{s, true}).str();
+  EXPECT_EQ(page.find("recours_mdph"), std::string::npos);
+  EXPECT_NE(page.find("PACK_5"), std::string::npos) << "the classifier-style intents stay as they are";
+  EXPECT_NE(page.find("<summary>Voir les 8 versions</summary>"), std::string::npos);
+  for (int i = 1; i <= 8; ++i)
+    EXPECT_NE(page.find("courrier " + std::to_string(i) + ".pdf"), std::string::npos) << i;
 }
 
 }  // namespace
