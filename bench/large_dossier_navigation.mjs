@@ -3,7 +3,7 @@
 // from the click on the navigation to the section's heading focused and in view,
 // measured in the page.
 //
-//   OMBRIVEL_BINARY=build/ombrivel node bench/large_dossier_navigation.mjs
+//   OMBRIVEL_BINARY=build/ombrivel [PAUSE_MS=3000] node bench/large_dossier_navigation.mjs
 //
 // Prints per section the first visit (it computes that section's analysis of the
 // dossier) and the median and worst of ROUNDS later visits, against the one-frame-
@@ -17,6 +17,9 @@ import { writeLargeBackup, openRestoredVault, navigateTimed, HOME_SECTIONS } fro
 const DOCUMENTS = Number(process.env.DOCUMENTS || 500);
 const CHARS = Number(process.env.CHARS || 20000);
 const ROUNDS = Number(process.env.ROUNDS || 5);
+// A pause after the unlock, as a person reading the home screen makes: the vault is
+// read ahead in the background meanwhile, which the first visits then find done.
+const PAUSE_MS = Number(process.env.PAUSE_MS || 0);
 const PASSWORD = 'un mot de passe';
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
@@ -29,6 +32,10 @@ try {
   const unlockStart = Date.now();
   await openRestoredVault(page, backup, PASSWORD);
   console.log(`${DOCUMENTS} documents of ${CHARS} characters; restore and unlock: ${Date.now() - unlockStart} ms`);
+  if (PAUSE_MS > 0) {
+    await new Promise((resolve) => setTimeout(resolve, PAUSE_MS));
+    console.log(`then a pause of ${PAUSE_MS} ms`);
+  }
   const first = {};
   for (const name of HOME_SECTIONS) first[name] = await navigateTimed(page, name);
   const later = Object.fromEntries(HOME_SECTIONS.map((n) => [n, []]));
