@@ -49,6 +49,32 @@ TEST(ReadingAhead, FirstVisitsOfTheHeavySectionsReadNoDocumentAgain) {
   }
 }
 
+// The window does not wait for the reading: drawing while it runs shares its memos and
+// must give the very page that a drawing with nothing read ahead gives.
+TEST(ReadingAhead, DrawingWhileItRunsGivesTheSamePages) {
+  const std::vector<std::string> sections = {"dossier", "decision", "certificate", "summary"};
+  auto pagesOf = [&](AppState& s) {
+    std::vector<std::string> pages;
+    for (const std::string& section : sections) {
+      s.activeSection = section;
+      pages.push_back(drawPage(View{s, true}));
+    }
+    return pages;
+  };
+  AppState alone;
+  alone.roleStored = true;
+  replaceVault(alone, lettersVault(120));
+  const std::vector<std::string> expected = pagesOf(alone);
+  closeVault(alone);
+
+  AppState s;
+  s.roleStored = true;
+  replaceVault(s, lettersVault(120));
+  startReadingAhead(*s.vault);
+  EXPECT_EQ(pagesOf(s), expected);
+  closeVault(s);
+}
+
 TEST(ReadingAhead, ClosingTheVaultStopsItAndKeepsNothingRead) {
   testing::TempDir dir;
   testing::Launch l(dir.path());
