@@ -366,20 +366,20 @@ std::vector<PackSearchResult> PackSearchIndex::searchFolded(const std::string& f
   const std::vector<bool> phraseFound =
       folded.size() > kScanAllAbove ? phrases_.scan(folded) : std::vector<bool>();
   std::vector<int> partCounts(parts_.size(), 0);
-  const DistinctWords distinct = distinctWords(folded);
-  for (std::size_t q = 0; q < distinct.words.size(); ++q)
-    if (auto it = parts_.find(distinct.words[q]); it != parts_.end()) partCounts[it->second] = distinct.multiplicity[q];
+  for (const auto& [part, count] : partsIn(folded)) partCounts[part] = count;
   return ranked(folded, phraseFound, partCounts, limit);
 }
 
-PackSearchIndex::Digest PackSearchIndex::digest(const std::string& foldedPiece) const {
-  Digest d;
-  d.phrases = phrases_.digest(foldedPiece);
-  const DistinctWords distinct = distinctWords(foldedPiece);
+std::vector<std::pair<std::uint32_t, int>> PackSearchIndex::partsIn(const std::string& folded) const {
+  std::vector<std::pair<std::uint32_t, int>> out;
+  const DistinctWords distinct = distinctWords(folded);
   for (std::size_t q = 0; q < distinct.words.size(); ++q)
-    if (auto it = parts_.find(distinct.words[q]); it != parts_.end())
-      d.partCounts.emplace_back(it->second, distinct.multiplicity[q]);
-  return d;
+    if (auto it = parts_.find(distinct.words[q]); it != parts_.end()) out.emplace_back(it->second, distinct.multiplicity[q]);
+  return out;
+}
+
+PackSearchIndex::Digest PackSearchIndex::digest(const std::string& foldedPiece) const {
+  return {phrases_.digest(foldedPiece), partsIn(foldedPiece)};
 }
 
 std::vector<PackSearchResult> PackSearchIndex::searchDigests(const std::vector<std::shared_ptr<const Digest>>& pieces,

@@ -87,6 +87,8 @@ class PackSearchIndex {
   std::vector<KnowledgePack> packs_;
   std::vector<SearchScenario> scenarios_;
   std::vector<std::vector<Value>> values_;  // per pack, in field order
+  // The query's words that are parts, each with its count (words are distinct, so parts are too).
+  std::vector<std::pair<std::uint32_t, int>> partsIn(const std::string& folded) const;
   std::vector<PackSearchResult> ranked(const std::string& folded, const std::vector<bool>& phraseFound,
                                        const std::vector<int>& partCounts, int limit) const;
 
