@@ -17,7 +17,7 @@
 #include "rights/pre_evaluation.h"
 #include "knowledge/search.h"
 #include "reports/dossier_diagnostic.h"
-#include "reports/dossier_diagnostic_screen.h"
+#include "ui/reports/dossier_diagnostic_screen.h"
 #include "synthetic_dossier.h"
 
 namespace {

@@ -2,10 +2,12 @@
 // vaults of 10, 100 and 500 documents of 20 000 characters.
 #include <benchmark/benchmark.h>
 
-#include "analysis/dossier_screens.h"
-#include "app/app_state.h"
-#include "app/screens.h"
-#include "app/view.h"
+#include "ui/frame/interface.h"
+#include "ui/analysis/dossier_screens.h"
+#include "ui/shell/app_state.h"
+#include "ui/analysis/dossier_screens.h"
+#include "ui/vault/vault_screens.h"
+#include "ui/shell/view.h"
 #include "core/records.h"
 
 namespace ombrivel {

@@ -11,11 +11,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app.h"
-#include "app/ui_port.h"
-#include "app/view.h"
+#include "ui/frame/interface.h"
+#include "ui/shell/app.h"
+#include "ui/shell/ui_port.h"
+#include "ui/shell/view.h"
 #include "core/text/fold.h"
-#include "knowledge/pack_library_screen.h"
+#include "ui/knowledge/pack_library_screen.h"
 #include "knowledge/search.h"
 #include "vault/settings_store.h"
 
@@ -45,7 +46,7 @@ struct BenchApp {
     char pattern[] = "/tmp/ombrivel-bench-XXXXXX";
     dir = ::mkdtemp(pattern);
     store = std::make_unique<SettingsStore>(dir + "/settings.sqlite3");
-    app = std::make_unique<App>(*store, ui);
+    app = std::make_unique<App>(*store, ui, ombrivelInterface());
     app->start();
     app->switchSection("rights");
   }

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <map>
 
-#include "app/app_state.h"
-#include "app/sections.h"
-#include "analysis/dossier_screens.h"
-#include "app/view.h"
+#include "ui/frame/interface.h"
+#include "ui/shell/app_state.h"
+#include "ui/shell/sections.h"
+#include "ui/analysis/dossier_screens.h"
+#include "ui/shell/view.h"
 #include "core/document_memo.h"
 #include "core/heap_tuning.h"
 #include "synthetic_dossier.h"
@@ -79,7 +80,7 @@ void cold(benchmark::State& st, Role role, std::string section) {
 void registerAll() {
   for (Role role : {Role::home, Role::pro}) {
     std::vector<std::string> sections;
-    for (const NavItem& item : navigationItems(role)) sections.push_back(toString(item.section));
+    for (const NavItem& item : navigationItems(sectionTable(), role)) sections.push_back(item.section->id);
     for (const char* more : {"summary", "timeline", "alerts", "decision", "certificate", "diagnostic", "help"})
       if (std::find(sections.begin(), sections.end(), more) == sections.end()) sections.push_back(more);
     const std::string who = role == Role::pro ? "pro/" : "home/";

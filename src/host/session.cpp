@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include "core/secure_memory.h"
+#include "ui/frame/interface.h"
 
 namespace ombrivel {
 
@@ -11,7 +12,7 @@ struct Stopping {};  // unwinds an action whose session is closing
 }  // namespace
 
 Session::Session(SettingsStore& store, HostInvoker host)
-    : host_(std::move(host)), app_(std::make_unique<App>(store, static_cast<UiPort&>(*this))) {
+    : host_(std::move(host)), app_(std::make_unique<App>(store, static_cast<UiPort&>(*this), ombrivelInterface())) {
   app_->readDocumentsAhead();
   thread_ = std::thread([this] { run(); });
 }

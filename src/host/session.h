@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "app/app.h"
-#include "app/ui_port.h"
+#include "ui/shell/app.h"
+#include "ui/shell/ui_port.h"
 #include "core/json.h"
 
 namespace ombrivel {

@@ -34,17 +34,27 @@ int countStatus(const std::vector<DossierDocument>& documents, OcrStatus status)
   return n;
 }
 
-std::vector<DossierDocument> readOnCallingThread(const std::vector<const FileInput*>& accepted,
-                                                 const BatchReading& r) {
+// The files that passed the checks, by their place in the batch.
+struct AcceptedFiles {
+  const std::vector<FileInput>& batch;
+  std::vector<std::size_t> indexes;
+  std::size_t size() const { return indexes.size(); }
+  FileInput load(std::size_t i, const BatchReading& r) const {
+    const FileInput& file = batch[indexes[i]];
+    return r.load ? r.load(file, indexes[i]) : file;
+  }
+};
+
+std::vector<DossierDocument> readOnCallingThread(const AcceptedFiles& accepted, const BatchReading& r) {
   std::vector<DossierDocument> documents;
   for (std::size_t i = 0; i < accepted.size(); ++i) {
-    documents.push_back(r.read(r.load ? r.load(*accepted[i]) : *accepted[i], 0));
+    documents.push_back(r.read(accepted.load(i, r), 0));
     if (r.done) r.done(documents.back(), i, accepted.size());
   }
   return documents;
 }
 
-std::vector<DossierDocument> readInParallel(const std::vector<const FileInput*>& accepted, const BatchReading& r) {
+std::vector<DossierDocument> readInParallel(const AcceptedFiles& accepted, const BatchReading& r) {
   const std::size_t total = accepted.size();
   const std::size_t workers = std::min(r.workers, total);
   // Loaded files wait in memory for a reader: a few per worker keep every core busy
@@ -100,7 +110,7 @@ std::vector<DossierDocument> readInParallel(const std::vector<const FileInput*>&
     std::size_t loaded = 0;
     for (std::size_t next = 0; next < total; ++next) {
       while (loaded < total && loaded < next + ahead) {
-        FileInput file = r.load ? r.load(*accepted[loaded]) : *accepted[loaded];
+        FileInput file = accepted.load(loaded, r);
         {
           std::lock_guard<std::mutex> lock(mutex);
           queue.emplace_back(loaded, std::move(file));
@@ -129,14 +139,15 @@ std::vector<DossierDocument> readInParallel(const std::vector<const FileInput*>&
 ImportOutcome runImportBatch(const std::vector<FileInput>& files, std::set<std::string> knownKeys,
                              const BatchReading& reading) {
   ImportOutcome outcome;
-  std::vector<const FileInput*> accepted;
-  for (const FileInput& file : files) {
+  AcceptedFiles accepted{files, {}};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const FileInput& file = files[i];
     if (std::optional<ImportRefusal> refusal = checkFile(file, knownKeys)) {
       outcome.warnings.push_back(refusal->fileName + " ignoré : " + refusal->reason + ".");
       outcome.refusals.push_back(std::move(*refusal));
       continue;
     }
-    accepted.push_back(&file);
+    accepted.indexes.push_back(i);
     knownKeys.insert(duplicateKey(file.name, file.size));
   }
   outcome.documents = reading.workers > 1 && accepted.size() > 1 ? readInParallel(accepted, reading)

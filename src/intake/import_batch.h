@@ -20,14 +20,15 @@ struct ImportOutcome {
 
 // How the accepted files of a batch are read, on several cores:
 //   load  on the calling thread, in batch order, a few files ahead of the readers (it
-//         may ask the page for the bytes); absent: the file as given;
+//         may ask the page for the bytes of the file at `batchIndex` in the batch);
+//         absent: the file as given;
 //   read  on one of `workers` threads, each with its own resources (`worker` from 0,
 //         e.g. its own OCR engine), so files are read in parallel;
 //   done  on the calling thread as each reading ends, in batch order (progress).
 // With one worker everything runs on the calling thread. An exception from `read` is
 // thrown again on the calling thread once the workers have stopped.
 struct BatchReading {
-  std::function<FileInput(const FileInput&)> load;
+  std::function<FileInput(const FileInput&, std::size_t batchIndex)> load;
   std::function<DossierDocument(const FileInput&, std::size_t worker)> read;
   std::function<void(const DossierDocument&, std::size_t position, std::size_t total)> done;
   std::size_t workers = 1;

@@ -2,7 +2,7 @@
 // and that nothing done during a demonstration reaches the store.
 #include <set>
 
-#include "app/settings_keys.h"
+#include "ui/shell/settings_keys.h"
 #include "support/app_fixture.h"
 #include "core/engine_registry.h"
 #include "demo/demo_scenarios.h"

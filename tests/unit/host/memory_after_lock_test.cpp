@@ -18,7 +18,7 @@
 #include "support/temp_dir.h"
 #include "vault/settings_store.h"
 #include "vault/vault_crypto.h"
-#include "app/settings_keys.h"
+#include "ui/shell/settings_keys.h"
 
 namespace ombrivel {
 namespace {

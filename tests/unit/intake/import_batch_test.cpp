@@ -172,7 +172,7 @@ TEST(ImportBatchInParallel, ResultsAndProgressKeepTheBatchOrder) {
   bool loadedElsewhere = false, readOnCaller = false;
   BatchReading reading;
   reading.workers = 3;
-  reading.load = [&](const FileInput& f) {
+  reading.load = [&](const FileInput& f, std::size_t) {
     loadedElsewhere |= std::this_thread::get_id() != caller;
     loaded.push_back(f.name);
     FileInput withBytes = f;

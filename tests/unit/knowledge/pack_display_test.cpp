@@ -8,7 +8,7 @@
 
 #include "knowledge/pack_display.h"
 #include "knowledge/pack_display_table.h"
-#include "knowledge/pack_library_screen.h"
+#include "ui/knowledge/pack_library_screen.h"
 #include "support/screens_fixture.h"
 
 namespace ombrivel {

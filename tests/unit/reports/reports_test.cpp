@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "app/html.h"
+#include "ui/shell/app_state.h"
+#include "ui/shell/html.h"
 #include "demo/demo_scenarios.h"
 #include "reports/bug_report.h"
 #include "reports/certificate_template.h"

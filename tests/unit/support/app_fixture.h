@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/ui_port.h"
+#include "ui/frame/interface.h"
+#include "ui/shell/app.h"
+#include "ui/shell/ui_port.h"
 #include "vault/settings_store.h"
 
 #include "support/temp_dir.h"
@@ -77,7 +78,7 @@ class ScriptedUi : public UiPort {
 
 // One launch of the application on a data directory that survives relaunches.
 struct Launch {
-  explicit Launch(const std::string& dir) : store(dir + "/settings.sqlite3"), app(store, ui) { app.start(); }
+  explicit Launch(const std::string& dir) : store(dir + "/settings.sqlite3"), app(store, ui, ombrivelInterface()) { app.start(); }
   void event(const Json& e) { app.handleEvent(e); }
   void action(const std::string& name, Json args = Json::object()) {
     event(Json{{"type", "action"}, {"action", name}, {"args", std::move(args)}});

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/ui_port.h"
+#include "ui/frame/interface.h"
+#include "ui/shell/app.h"
+#include "ui/shell/ui_port.h"
 #include "vault/settings_store.h"
 
 namespace ombrivel::screens_testing {
@@ -47,7 +48,7 @@ class TempDir {
 };
 
 struct Launch {
-  explicit Launch(const std::string& dir) : store(dir + "/settings.sqlite3"), app(store, ui) { app.start(); }
+  explicit Launch(const std::string& dir) : store(dir + "/settings.sqlite3"), app(store, ui, ombrivelInterface()) { app.start(); }
   void action(const std::string& name, Json args = Json::object()) {
     app.handleEvent(Json{{"type", "action"}, {"action", name}, {"args", std::move(args)}});
   }

@@ -1,0 +1,98 @@
+// The import section: the drop zone, the phone-packet box and the last import report.
+#include <algorithm>
+#include <ctime>
+
+#include "ui/intake/import_screen.h"
+#include "core/clock.h"
+
+namespace ombrivel {
+namespace {
+
+// "15/12/2026 14:05" in the local time zone, as a French reader writes it.
+std::string frenchDateTime(const std::string& iso) {
+  TimePoint t;
+  if (!parseIsoTime(iso, t)) return iso;
+  std::time_t tt = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
+  return buf;
+}
+
+Html drawLastImport(const View& v) {
+  Html h;
+  h.open("section", {{"class", "panel"}, {"aria-labelledby", "last-import-title"}});
+  h.el("h2", "Dernier import", {{"id", "last-import-title"}});
+  const Vault& vault = *v.state.vault;
+  if (!vault.importReports || vault.importReports->empty()) {
+    h.el("p", "Aucun import analysé dans ce coffre pour le moment.", {{"class", "empty"}});
+    return h.close("section");
+  }
+  const ImportReport& r = vault.importReports->front();
+  h.el("p", frenchDateTime(r.importedAt) + " - " + std::to_string(r.importedCount) + " fichier(s) ajouté(s), " +
+                std::to_string(r.rejectedCount) + " refusé(s).");
+  int toReview = r.ocrPartial + r.ocrFailed + r.ocrUnsupported;
+  int alerts = r.rejectedCount + r.ocrPartial + r.ocrFailed + r.ocrUnsupported;
+  h.open("p", {{"class", "pills"}});
+  h.el("span", "OCR OK : " + std::to_string(r.ocrSuccess), {{"class", "pill green"}});
+  h.text(" ");
+  h.el("span", "À relire : " + std::to_string(toReview), {{"class", "pill orange"}});
+  h.text(" ");
+  h.el("span", "Alertes : " + std::to_string(alerts), {{"class", alerts > 0 ? "pill orange" : "pill green"}});
+  h.close("p");
+  if (!r.importedFiles.empty()) {
+    h.el("h3", "Fichiers ajoutés");
+    h.open("ul", {{"class", "check-list"}});
+    for (size_t i = 0; i < std::min<size_t>(5, r.importedFiles.size()); ++i) h.el("li", r.importedFiles[i]);
+    h.close("ul");
+  }
+  h.el("h3", "Fichiers non importés");
+  if (r.issues.empty()) {
+    h.el("p", "Aucun rejet sur ce dernier import.", {{"class", "empty"}});
+  } else {
+    h.open("ul", {{"class", "check-list"}});
+    for (size_t i = 0; i < std::min<size_t>(6, r.issues.size()); ++i)
+      h.el("li", r.issues[i].fileName + " : " + r.issues[i].reason);
+    h.close("ul");
+  }
+  return h.close("section");
+}
+
+}  // namespace
+
+Html drawImportScreen(const View& v) {
+  Html h;
+  h.open("div", {{"class", "grid two-one"}});
+  h.open("section", {{"class", "panel"}, {"aria-labelledby", "import-title"}});
+  h.el("h2", "Importer des documents", {{"id", "import-title"}});
+  h.el("p", "Glissez vos fichiers ici ou choisissez-les. Analyse locale prototype : aucun envoi serveur.");
+  h.open("div", {{"class", "drop-zone"},
+                 {"role", "button"},
+                 {"tabindex", "0"},
+                 {"aria-label", "Importer des fichiers par glisser-déposer ou sélection"},
+                 {"data-drop", "importFiles"}});
+  h.el("strong", "Déposer PDF, images ou documents");
+  h.el("span", "PDF, PNG, JPG, WEBP, TXT ou MD — 25 Mo maximum par fichier");
+  h.open("input", {{"type", "file"}, {"multiple", "multiple"}, {"hidden", "hidden"}, {"tabindex", "-1"},
+                   {"aria-hidden", "true"}, {"data-files", "importFiles"}});
+  h.close("div");
+  h.el("p",
+       "Lecture locale : PDF texte, TXT/MD et OCR image. Les PDF scannés sans texte restent marqués à relire pour "
+       "éviter les conclusions fragiles.",
+       {{"class", "note"}});
+  h.close("section");
+  h.open("aside", {{"class", "panel"}});
+  h.el("h3", "Paquet mobile Ombrivel");
+  h.el("p",
+       "Importer les notes, dictées, alertes de cohérence et éléments de réalité fonctionnelle saisis sur "
+       "téléphone.");
+  h.el("button", "Recevoir depuis mon téléphone", {{"type", "button"}, {"class", "btn"}, {"data-section", "mobile"}});
+  h.el("p", "Pas d’inquiétude : vos données restent locales. Aucun envoi vers nos serveurs.", {{"class", "note"}});
+  h.close("aside");
+  h.close("div");
+  h.raw(drawLastImport(v));
+  return h;
+}
+
+}  // namespace ombrivel

@@ -1,0 +1,197 @@
+// Entry points of the mobile screen: a chosen packet file, a pasted packet, a pasted
+// dictation, the fictitious example; and the summary handed back to the phone.
+#include "ui/mobile/mobile_actions.h"
+
+#include <algorithm>
+
+#include "analysis/classifier.h"
+#include "ui/shell/actions.h"
+#include "core/clock.h"
+#include "core/ids.h"
+#include "ui/demo/demo_mode.h"
+#include "exports/downloads.h"
+#include "mobile/desktop_summary.h"
+#include "mobile/example_packet.h"
+#include "mobile/mobile_text.h"
+#include "mobile/packet.h"
+#include "mobile/packet_check.h"
+#include "mobile/packet_import.h"
+
+namespace ombrivel {
+namespace {
+
+// A chosen packet file larger than this is refused from its size, before it is read.
+constexpr double kPacketFileLimit = 26214400;  // 25 MiB
+constexpr size_t kMobileExportHistoryLimit = 20;
+
+// Real packets wait for an open vault: the refusal names what to do and remembers
+// that the person wanted this screen once the vault is open.
+bool refuseWithoutVault(App& app, const char* message) {
+  AppState& s = app.state();
+  if (s.vault) return false;
+  s.lockedSection = "mobile";
+  app.ui().alert(message);
+  app.render();
+  return true;
+}
+
+void failImport(App& app, const std::string& failure) {
+  AppState& s = app.state();
+  s.lastError = failure.empty() ? "Import mobile impossible" : failure;
+  app.ui().alert("Import mobile impossible : " + s.lastError);
+  app.render();
+}
+
+std::string pretty(const Json& record) { return record.dump(2, ' ', false, Json::error_handler_t::replace); }
+
+void importMobileFile(App& app, const Json& args) {
+  if (refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant d'importer un paquet mobile.")) return;
+  const Json& files = jsonList(args, "files");
+  if (files.empty() || !files[0].is_object()) return;
+  const Json& file = files[0];
+  const double size = jsonNumber(file, "size", 0);
+  if (size > kPacketFileLimit) {
+    const double shown = std::min(size, 1e15);  // a size no disk holds is still shown, never overflowed
+    app.ui().alert("Paquet mobile trop volumineux (" + formatByteSize(static_cast<std::int64_t>(shown)) + ").");
+    return;
+  }
+  std::optional<std::string> bytes = app.ui().readFileBytes(0);
+  if (!bytes) return failImport(app, "Le fichier choisi n'a pas pu être lu.");
+  // The page announced the size; the bytes are what counts.
+  if (static_cast<double>(bytes->size()) > kPacketFileLimit) {
+    app.ui().alert("Paquet mobile trop volumineux (" + formatByteSize(static_cast<std::int64_t>(bytes->size())) +
+                   ").");
+    return;
+  }
+  importMobilePacketText(app, *bytes, jsonText(file, "name"));
+}
+
+void addMobileDictation(App& app, const Json& args) {
+  if (refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant d'ajouter une dictée mobile.")) return;
+  const std::string text = jsTrim(jsonText(args, "text"));
+  if (text.empty()) {
+    app.ui().alert("Collez d'abord le texte dicté ou saisi sur le téléphone.");
+    return;
+  }
+  importMobilePackets(app, {dictationPacket(text, nowIso())}, {});
+}
+
+void loadMobileExample(App& app, const Json&) {
+  if (!app.state().vault) loadDemoScenario(app, "motor");
+  importMobilePackets(app, {exampleMobilePacket(nowIso())}, {});
+}
+
+void copyMobileExample(App& app, const Json&) {
+  AppState& s = app.state();
+  if (!app.ui().writeClipboard(pretty(exampleMobilePacket(nowIso())))) {
+    app.reportError("Copie impossible : le presse-papiers n'est pas disponible.");
+    app.render();
+    return;
+  }
+  s.lastAction = "Paquet mobile fictif copié dans le presse-papiers";
+  app.ui().alert(
+      "Paquet mobile fictif copié. Vous pouvez le coller dans le champ prévu pour tester le chemin mobile → logiciel.");
+  app.render();
+}
+
+// The history entry of one summary handed to the phone, newest first.
+void recordSummaryExport(Vault& vault, const Json& summary, const std::string& mode, const std::string& now) {
+  const Json& dossier = summary["dossier"];
+  MobileExportRecord r;
+  r.id = randomUuid();
+  r.exportedAt = now;
+  r.mode = mode;
+  r.documentsCount = static_cast<int>(jsonNumber(dossier, "documentsCount", 0));
+  r.status = jsonText(dossier, "status");
+  r.score = static_cast<int>(jsonNumber(dossier, "score", 0));
+  vault.mobileExportHistory.insert(vault.mobileExportHistory.begin(), std::move(r));
+  if (vault.mobileExportHistory.size() > kMobileExportHistoryLimit)
+    vault.mobileExportHistory.resize(kMobileExportHistoryLimit);
+}
+
+Json summaryOf(const AppState& s, const std::string& now) {
+  return buildDesktopSummary(*s.vault, toString(s.role), s.liveCoherenceDraft, now);
+}
+
+void exportDesktopSummary(App& app, const Json&) {
+  if (refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant d'exporter un résumé vers mobile.")) return;
+  AppState& s = app.state();
+  const TimePoint t = now();
+  const std::string at = isoTime(t);
+  Json summary = summaryOf(s, at);
+  offerDownload(app, downloadJson("ombrivel-desktop-vers-mobile-" + fileTimeStamp(t) + ".ombrivel-transfer", summary));
+  recordSummaryExport(*s.vault, summary, "file", at);
+  s.lastAction = "Résumé logiciel exporté vers mobile";
+  app.saveVault();
+  app.render();
+}
+
+void copyDesktopSummary(App& app, const Json&) {
+  if (refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant de copier un résumé vers mobile.")) return;
+  AppState& s = app.state();
+  const std::string at = nowIso();
+  Json summary = summaryOf(s, at);
+  if (!app.ui().writeClipboard(pretty(summary))) {
+    app.reportError("Copie impossible : le presse-papiers n'est pas disponible. Aucun résumé n'a été enregistré.");
+    app.render();
+    return;
+  }
+  recordSummaryExport(*s.vault, summary, "clipboard", at);
+  s.lastAction = "Résumé logiciel vers mobile copié";
+  app.saveVault();
+  app.ui().alert(
+      "Résumé logiciel vers mobile copié. Vous pouvez le coller dans un canal local contrôlé ou le garder pour test.");
+  app.render();
+}
+
+}  // namespace
+
+void importMobilePacketText(App& app, const std::string& text, const std::string& sourceLabel) {
+  if (refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant d'importer un paquet mobile.")) return;
+  if (jsTrim(text).empty()) {
+    app.ui().alert("Aucun paquet mobile à importer depuis " + sourceLabel + ".");
+    return;
+  }
+  MobileImportPlan plan = planMobileImport(text, nowIso());
+  if (!plan.failure.empty()) return failImport(app, plan.failure);
+  if (!plan.anyReadable && !app.ui().confirm(kUnreadablePacketQuestion)) return;
+  if (!plan.warnings.empty() && !app.ui().confirm(partialCompatibilityQuestion(plan.warnings))) return;
+  importMobilePackets(app, plan.packets, plan.warnings);
+}
+
+void importMobilePackets(App& app, const std::vector<Json>& packets, const std::vector<std::string>& warnings) {
+  AppState& s = app.state();
+  if (!s.vault || packets.empty()) return;
+  std::vector<DossierDocument> added =
+      importMobilePacketsInto(*s.vault, packets, warnings, nowIso(), [](const ClassifierInput& in) {
+        return classifyDocument(in);
+      });
+  if (added.empty()) return;
+  documentsChanged(s);
+  s.lastAction = mobileImportLastAction(added);
+  if (!warnings.empty()) {
+    std::string joined;
+    for (const auto& w : warnings) joined += (joined.empty() ? "" : " ") + w;
+    s.lastError = joined;
+  }
+  app.saveVault();
+  app.switchSection("dossier");
+}
+
+void registerMobileActions(ActionTable& t) {
+  t["openMobileFile"] = [](App& app, const Json&) {
+    refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant d'importer un paquet mobile réel.");
+  };
+  t["importMobileFile"] = importMobileFile;
+  t["importPastedMobilePacket"] = [](App& app, const Json& a) {
+    importMobilePacketText(app, jsonText(a, "text"), "le texte collé");
+  };
+  t["addMobileDictation"] = addMobileDictation;
+  t["loadMobileExample"] = loadMobileExample;
+  t["copyMobileExample"] = copyMobileExample;
+  t["exportDesktopSummary"] = exportDesktopSummary;
+  t["copyDesktopSummary"] = copyDesktopSummary;
+  registerQrPairingActions(t);
+}
+
+}  // namespace ombrivel

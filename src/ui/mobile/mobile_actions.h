@@ -1,0 +1,24 @@
+#pragma once
+// The import of phone packets as the person lives it: refusals and questions first,
+// then one write of every document, the history and the timeline.
+#include <string>
+#include <vector>
+
+#include "ui/shell/app.h"
+#include "core/json.h"
+
+namespace ombrivel {
+
+// The common path of a chosen file, a pasted packet and a packet received by QR.
+// `sourceLabel` names where the text came from in the "nothing to import" message.
+void importMobilePacketText(App& app, const std::string& text, const std::string& sourceLabel);
+
+// Writes single packets already read (and accepted) into the open vault, saves it and
+// opens the dossier. Nothing happens without a vault or without packets.
+void importMobilePackets(App& app, const std::vector<Json>& packets, const std::vector<std::string>& warnings);
+
+// The pairing buttons, the copy and download of the session, and the collection
+// timer (qr_actions.cpp).
+void registerQrPairingActions(ActionTable& table);
+
+}  // namespace ombrivel

@@ -1,0 +1,25 @@
+#pragma once
+// The vault's screens: what shows before a vault is open (the role choice of the first
+// launch, the password form, the trust notice of the settings), the open vault's screen
+// with its documents table, and the vault's actions (create, unlock, lock, backup…).
+#include "ui/shell/action_table.h"
+#include "ui/shell/html.h"
+#include "ui/shell/view.h"
+
+namespace ombrivel {
+
+// First launch: "Choisir votre espace Ombrivel".
+Html drawRoleChoice(const View& v);
+// No vault open, home role: the vault form.
+Html drawVaultPanel(const View& v);
+// The password field with the unlock/create and reset buttons (also on the
+// professional welcome).
+Html drawVaultForm(const View& v);
+// Settings with no vault open: the trust notice.
+Html drawTrustNotice(const View& v);
+Html drawVaultScreen(const View& v);
+Html drawDocumentTable(const View& v);
+
+void registerVaultActions(ActionTable& table);
+
+}  // namespace ombrivel

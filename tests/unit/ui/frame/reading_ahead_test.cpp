@@ -1,0 +1,95 @@
+// A vault just opened is read ahead in the background: the first drawing of the heavy
+// sections then reads no document again, and closing the vault while the reading is
+// under way leaves nothing read behind.
+#include "ui/frame/interface.h"
+#include "ui/analysis/dossier_screens.h"
+#include "ui/shell/reading_ahead.h"
+#include "ui/shell/sections.h"
+#include "core/document_memo.h"
+#include "support/app_fixture.h"
+
+namespace ombrivel {
+namespace {
+
+Vault lettersVault(int count) {
+  static const std::vector<std::string> texts = {
+      "Notification MDPH. La CDAPH a refusé la PCH. Vous pouvez former un recours dans un délai de deux mois.",
+      "Certificat médical : marche limitée à 200 mètres, douleur 6/10, aide humaine pour la toilette.",
+      "La CPAM vous informe de la fin de vos indemnités journalières au 12/05/2025.",
+      "Projet de vie : je marche peu, j'ai besoin d'aide pour les courses et l'habillage.",
+  };
+  Vault v;
+  for (int i = 0; i < count; ++i) {
+    DossierDocument d;
+    d.id = "doc-" + std::to_string(i);
+    d.name = "courrier-" + std::to_string(i) + ".pdf";
+    d.ocrText = texts[static_cast<std::size_t>(i) % texts.size()] + " Référence " + std::to_string(i) + ".";
+    v.documents.push_back(std::move(d));
+  }
+  return v;
+}
+
+TEST(ReadingAhead, FirstVisitsOfTheHeavySectionsReadNoDocumentAgain) {
+  forgetDossierScreenMemo();
+  forgetDocumentMemos();
+  for (Role role : {Role::home, Role::pro}) {
+    AppState s;
+    s.roleStored = true;
+    s.role = role;
+    replaceVault(s, lettersVault(40));
+    s.vault->role = role;
+    startReadingAhead(*s.vault, readDossierAhead);
+    waitForReadingAhead();
+    const std::uint64_t read = documentMemoReads();
+    for (const char* section : {"dossier", "decision", "certificate", "home", "summary", "alerts"}) {
+      s.activeSection = section;
+      drawPage(View{s, true});
+      EXPECT_EQ(documentMemoReads(), read) << section << " read documents the reading ahead had read";
+    }
+    closeVault(s);
+  }
+}
+
+// The window does not wait for the reading: drawing while it runs shares its memos and
+// must give the very page that a drawing with nothing read ahead gives.
+TEST(ReadingAhead, DrawingWhileItRunsGivesTheSamePages) {
+  const std::vector<std::string> sections = {"dossier", "decision", "certificate", "summary"};
+  auto pagesOf = [&](AppState& s) {
+    std::vector<std::string> pages;
+    for (const std::string& section : sections) {
+      s.activeSection = section;
+      pages.push_back(drawPage(View{s, true}));
+    }
+    return pages;
+  };
+  AppState alone;
+  alone.roleStored = true;
+  replaceVault(alone, lettersVault(120));
+  const std::vector<std::string> expected = pagesOf(alone);
+  closeVault(alone);
+
+  AppState s;
+  s.roleStored = true;
+  replaceVault(s, lettersVault(120));
+  startReadingAhead(*s.vault, readDossierAhead);
+  EXPECT_EQ(pagesOf(s), expected);
+  closeVault(s);
+}
+
+TEST(ReadingAhead, ClosingTheVaultStopsItAndKeepsNothingRead) {
+  testing::TempDir dir;
+  testing::Launch l(dir.path());
+  l.app.readDocumentsAhead();
+  l.action("unlockOrCreate", Json{{"password", "correct horse"}});
+  ASSERT_TRUE(l.app.state().vault);
+  // Many letters, so that the reading is still under way when the vault locks.
+  Vault big = lettersVault(300);
+  replaceVault(l.app.state(), big);
+  startReadingAhead(big, readDossierAhead);
+  l.action("lockVault", Json::object());
+  EXPECT_FALSE(l.app.state().vault);
+  EXPECT_EQ(keptDocumentValues(), 0u);
+}
+
+}  // namespace
+}  // namespace ombrivel
