@@ -133,7 +133,7 @@ std::vector<std::string> textList(const Json& j, const char* key) {
 
 }  // namespace
 
-bool isMedicalDocument(const DossierDocument& d) { return medicalIn(d, assessmentText(d)); }
+bool mentionsCertificateOrDoctor(const DossierDocument& d) { return medicalIn(d, assessmentText(d)); }
 bool isMdphDocument(const DossierDocument& d) { return mdphIn(d, assessmentText(d)); }
 bool isLifeProjectDocument(const DossierDocument& d) { return storyIn(d, assessmentText(d)); }
 

@@ -92,7 +92,7 @@ std::vector<std::shared_ptr<const CheckFacts>> checkFacts(const std::vector<Doss
 
 }  // namespace
 
-bool isMedicalPiece(const DossierDocument& d) { return medicalIn(d, checkText(d)); }
+bool mentionsMedicalPiece(const DossierDocument& d) { return medicalIn(d, checkText(d)); }
 bool isMdphPiece(const DossierDocument& d) { return mdphIn(d, checkText(d)); }
 bool isLifeStoryPiece(const DossierDocument& d) { return storyIn(d, checkText(d)); }
 

@@ -54,9 +54,11 @@ FoldedDocument foldDocument(const DossierDocument& d) {
           d.ocrText ? foldText(*d.ocrText) : std::string()};
 }
 
-// Medical documents are those whose labels or read text mention one of these words.
-// None holds a blank, so none can lie across two pieces: each piece is searched alone.
-bool isMedical(const FoldedDocument& f) {
+// Medical documents, for the certificate assistant, are those whose labels or read text
+// hold one of these words anywhere, even inside a longer word; suggested actions are
+// not read. None holds a blank, so none can lie across two pieces: each piece is
+// searched alone.
+bool mentionsAnyMedicalWord(const FoldedDocument& f) {
   static const PhraseGroups kWords({{"certificat", "medical", "medecin", "mdph"}});
   for (const std::string* piece : {&f.name, &f.type, &f.organization, &f.intents, &f.notes, &f.ocrText})
     if (kWords.find(*piece)[0]) return true;
@@ -224,7 +226,7 @@ CertificateAnalysis analyseCertificate(const Vault& vault, TimePoint now) {
   const auto kept = folds.of(vault.documents, foldDocument);
   std::vector<const FoldedDocument*> medical;
   for (std::size_t i = 0; i < vault.documents.size(); ++i) {
-    if (isMedical(*kept[i])) {
+    if (mentionsAnyMedicalWord(*kept[i])) {
       a.documents.push_back(vault.documents[i]);
       medical.push_back(kept[i].get());
     }
