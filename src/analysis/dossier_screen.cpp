@@ -11,6 +11,7 @@
 #include "analysis/letter_reading.h"
 #include "app/screens.h"
 #include "core/clock.h"
+#include "core/french_date.h"
 #include "core/text/ocr_repair.h"
 #include "analysis/action_plan.h"
 #include "mobile/mobile_readers.h"
@@ -378,16 +379,6 @@ Html alertItem(const std::string& title, const std::string& detail, const std::s
   h.el("p", detail);
   h.close("div");
   return h;
-}
-
-std::string frenchShortDate(const std::string& isoDate) {
-  std::string out;
-  return formatLocalTime(isoDate, "%d/%m/%Y", out) ? out : isoDate;
-}
-
-std::string frenchDateTime(const std::string& isoDate) {
-  std::string out;
-  return formatLocalTime(isoDate, "%d/%m/%Y %H:%M:%S", out) ? out : isoDate;
 }
 
 void forgetDossierScreenMemo() { explanationMemo().clear(); }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "analysis/dossier_screens.h"
+#include "core/french_date.h"
 #include "mobile/packet_check.h"
 #include "mobile/qr_session.h"
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/document_memo.h"
+#include "core/french_date.h"
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/text/phrase_groups.h"
@@ -148,11 +149,6 @@ std::optional<LatestDate> latestMedicalDate(const std::vector<DossierDocument>& 
   return latest;
 }
 
-std::string frenchDate(const std::string& iso) {
-  std::string out;
-  return formatLocalTime(iso, "%d/%m/%Y", out) ? out : iso;
-}
-
 const CertificateCheck* checkNamed(const std::vector<CertificateCheck>& checks, const std::string& label) {
   for (const CertificateCheck& c : checks)
     if (c.label == label) return &c;
@@ -250,7 +246,7 @@ CertificateAnalysis analyseCertificate(const Vault& vault, TimePoint now) {
     const long long ageDays = floor<days>(now - latest->when).count();
     a.isOld = ageDays > kOldAfterDays;
   }
-  a.latestDateLabel = latest ? frenchDate(latest->iso) : "date non détectée";
+  a.latestDateLabel = latest ? frenchShortDate(latest->iso) : "date non détectée";
 
   int score = a.documents.empty() ? 18 - 8 : 36 + 8 * ok + 3 * warning;
   if (a.isOld) score -= 12;
@@ -295,7 +291,7 @@ CertificateAnalysis analyseCertificate(const Vault& vault, TimePoint now) {
   if (a.workItems.size() > kMaxWorkItems) a.workItems.resize(kMaxWorkItems);
 
   a.suggestions = certificateSuggestions();
-  a.summaryExport = workingText(a, latest ? frenchDate(latest->iso) : "date à vérifier");
+  a.summaryExport = workingText(a, latest ? frenchShortDate(latest->iso) : "date à vérifier");
   return a;
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/assessment.h"
 #include "analysis/dossier_checks.h"
 #include "analysis/letter_reading.h"
+#include "core/french_date.h"
 #include "core/text/ocr_repair.h"
 #include "core/version.h"
 #include "demo/demo_scenarios.h"
@@ -63,12 +64,6 @@ const DemoScenario* knownScenario(const std::string& id) {
   for (const DemoScenario& s : demoScenarios())
     if (s.id == id) return &s;
   return nullptr;
-}
-
-std::string frenchDateTime(TimePoint t) {
-  const std::string iso = isoTime(t);
-  std::string out;
-  return formatLocalTime(iso, "%d/%m/%Y %H:%M:%S", out) ? out : iso;
 }
 
 // Everything the boxes read, computed once.
@@ -403,7 +398,7 @@ DossierDiagnostic buildDossierDiagnostic(const Vault& vault, const std::optional
   DossierDiagnostic d;
   d.title = demoScenario ? "Rapport de démonstration Ombrivel" : "Diagnostic Ombrivel - Dossier intelligent";
   d.version = kAppVersion;
-  d.generatedAt = frenchDateTime(now);
+  d.generatedAt = frenchDateTime(isoTime(now));
   if (demoScenario)
     if (const DemoScenario* s = knownScenario(*demoScenario))
       d.demoProfile = s->title + " - " + s->profile + ". " + s->summary;
