@@ -9,6 +9,7 @@
 #include "core/document_memo.h"
 #include "core/text/extractors.h"
 #include "core/text/fold.h"
+#include "core/text/text_util.h"
 
 namespace ombrivel {
 
@@ -48,15 +49,6 @@ std::vector<DossierDocument> documentsToReview(const Vault& vault) {
   std::vector<DossierDocument> out;
   for (const DossierDocument& d : vault.documents)
     if (isDocumentToReview(d)) out.push_back(d);
-  return out;
-}
-
-std::string joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& item : items) {
-    if (!out.empty()) out += ' ';
-    out += item;
-  }
   return out;
 }
 
@@ -111,7 +103,7 @@ std::vector<DossierCheck> dossierChecks(const Vault& vault) {
     medical |= facts[i]->medical;
     story |= facts[i]->story;
     missingRequest |= d.hasIntent("MISSING_DOCUMENTS");
-    proof |= foldText(d.name + ' ' + d.type + ' ' + joined(d.intents)).find("preuve") != std::string::npos;
+    proof |= foldText(d.name + ' ' + d.type + ' ' + joined(d.intents, " ")).find("preuve") != std::string::npos;
     insurance |= d.hasIntent("INSURANCE_CLAIM");
     invalidity |= d.hasIntent("INVALIDITY_CPAM");
     unreadImportant |= d.needsReview.value_or(false) && (d.urgency != Urgency::normal || d.organization != "À vérifier");

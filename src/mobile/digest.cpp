@@ -8,6 +8,7 @@
 #include "core/records.h"
 #include "core/text/phrase_groups.h"
 #include "core/text/ocr_repair.h"
+#include "core/text/text_util.h"
 #include "core/unicode.h"
 #include "mobile/digest_table.h"
 #include "mobile/mobile_text.h"
@@ -31,12 +32,6 @@ std::vector<std::string> uniqueCapped(const std::vector<std::string>& texts, std
     if (out.size() == cap) break;
     addUnique(out, t);
   }
-  return out;
-}
-
-std::string joinWith(const std::vector<std::string>& parts, const std::string& separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
   return out;
 }
 
@@ -186,7 +181,7 @@ std::string dictationFieldsSection(const std::vector<MobileDossierRubric>& rubri
   if (rubrics.empty()) return "";
   std::vector<std::string> lines{kDictationFieldsHeading, "", kDictationFieldsNotice, ""};
   for (const MobileDossierRubric& r : rubrics) lines.push_back("- " + rubricLine(r));
-  return joinWith(lines, "\n");
+  return joined(lines, "\n");
 }
 
 std::string functionalSection(const std::vector<std::string>& functional,
@@ -199,7 +194,7 @@ std::string functionalSection(const std::vector<std::string>& functional,
     lines.push_back(kSignalsSection.heading);
     for (const MobileVoiceSignal& s : signals) lines.push_back("- " + formatVoiceSignal(s));
   }
-  return joinWith(lines, "\n");
+  return joined(lines, "\n");
 }
 
 std::string coherenceSection(const std::vector<MobileCoherenceFinding>& findings) {
@@ -212,7 +207,7 @@ std::string coherenceSection(const std::vector<MobileCoherenceFinding>& findings
     if (!f.sourceDocument.empty()) lines.push_back("  Source : " + f.sourceDocument);
     if (!f.sourceExcerpt.empty()) lines.push_back("  Extrait : " + f.sourceExcerpt);
   }
-  return joinWith(lines, "\n");
+  return joined(lines, "\n");
 }
 
 }  // namespace
@@ -235,7 +230,7 @@ std::string mobileReadableText(const MobilePacket& p) {
   for (const MobileDocumentPart& d : p.documents) add(d.ocrText), add(d.text), add(d.summary);
   for (const MobileDictationPart& d : p.dictations) add(d.cleaned), add(d.text), add(d.raw);
   if (p.voiceExtraction) add(p.voiceExtraction->rawText);
-  return jsTrim(joinWith(parts, "\n\n"));
+  return jsTrim(joined(parts, "\n\n"));
 }
 
 std::vector<MobileCoherenceFinding> mobileCoherenceFindings(const MobilePacket& p) {
@@ -299,7 +294,7 @@ std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& p) {
   return rubrics;
 }
 
-std::string rubricLine(const MobileDossierRubric& rubric) { return rubric.label + " : " + joinWith(rubric.items, " / "); }
+std::string rubricLine(const MobileDossierRubric& rubric) { return rubric.label + " : " + joined(rubric.items, " / "); }
 
 namespace {
 
@@ -404,7 +399,7 @@ std::string mobileImportSummaryText(const MobileImportDigest& d) {
   writeList(lines, kRubricsSection, d.dossierFields);
   lines.push_back("");
   writeList(lines, kAlertsSection, d.alerts);
-  return joinWith(lines, "\n");
+  return joined(lines, "\n");
 }
 
 MobilePacketReading readMobilePacket(const MobilePacket& p) {
@@ -418,7 +413,7 @@ MobilePacketReading readMobilePacket(const MobilePacket& p) {
   blocks.push_back(mobileImportSummaryText(reading.digest));
   blocks.push_back(dictationFieldsSection(rubrics));
   if (p.document && p.document->tags.isList && !p.document->tags.texts.empty())
-    blocks.push_back(std::string(kDocumentTagsHeading) + "\n\n" + joinWith(p.document->tags.texts, ", "));
+    blocks.push_back(std::string(kDocumentTagsHeading) + "\n\n" + joined(p.document->tags.texts, ", "));
   if (dictationTransfer && !t.empty()) blocks.push_back(std::string(kDictationSourceHeading) + "\n\n" + t);
   blocks.push_back(functionalSection(mobileFunctionalLines(p), mobileVoiceSignals(p)));
   blocks.push_back(coherenceSection(mobileCoherenceFindings(p)));
@@ -426,7 +421,7 @@ MobilePacketReading readMobilePacket(const MobilePacket& p) {
   std::vector<std::string> kept;
   for (std::string& b : blocks)
     if (!b.empty()) kept.push_back(std::move(b));
-  reading.composedText = joinWith(kept, "\n\n");
+  reading.composedText = joined(kept, "\n\n");
   return reading;
 }
 

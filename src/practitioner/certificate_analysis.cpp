@@ -9,6 +9,7 @@
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/text/phrase_groups.h"
+#include "core/text/text_util.h"
 #include "practitioner/certificate_tables.h"
 
 namespace ombrivel {
@@ -22,21 +23,6 @@ constexpr std::size_t kWarningAlerts = 3;
 constexpr std::size_t kAlertsAmongRisks = 5;
 constexpr std::size_t kMaxRisks = 7;
 
-void appendBlank(std::string& out, const std::string& part) {
-  if (!out.empty()) out += ' ';
-  out += part;
-}
-
-void appendBlank(std::string& out, const std::vector<std::string>& parts) {
-  for (const std::string& p : parts) appendBlank(out, p);
-}
-
-std::string joinBlank(const std::vector<std::string>& parts) {
-  std::string out;
-  appendBlank(out, parts);
-  return out;
-}
-
 // A document's texts, each folded once. Folding texts joined by white space gives
 // their folded forms joined by one blank (the fold works character by character and
 // collapses white space), so every text the analysis reads is assembled from these
@@ -49,9 +35,9 @@ FoldedDocument foldDocument(const DossierDocument& d) {
   return {foldText(d.name),
           foldText(d.type),
           foldText(d.organization),
-          foldText(joinBlank(d.intents)),
-          foldText(joinBlank(d.notes)),
-          foldText(joinBlank(d.suggestedActions)),
+          foldText(joined(d.intents, " ")),
+          foldText(joined(d.notes, " ")),
+          foldText(joined(d.suggestedActions, " ")),
           d.ocrText ? foldText(*d.ocrText) : std::string()};
 }
 
@@ -205,12 +191,7 @@ std::string workingText(const CertificateAnalysis& a, const std::string& dateLab
                {"", "Garde-fou : " + certificateDisclaimer(),
                 "Ombrivel n'écrit pas le certificat à la place du médecin, ne pose pas de diagnostic et ne promet "
                 "aucune AAH, PCH, CMI, invalidité ou décision favorable."});
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) out += '\n';
-    out += lines[i];
-  }
-  return out;
+  return joined(lines, "\n");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "analysis/letter_reading.h"
 #include "core/french_date.h"
 #include "core/text/ocr_repair.h"
+#include "core/text/text_util.h"
 #include "core/version.h"
 #include "demo/demo_scenarios.h"
 #include "mobile/mobile_readers.h"
@@ -25,15 +26,6 @@ constexpr int kLetterCount = 8;
 constexpr std::size_t kDangerAlerts = 5;
 constexpr std::size_t kOtherAlerts = 10;
 constexpr std::size_t kActionCards = 6;
-
-std::string joined(const std::vector<std::string>& items, const std::string& separator) {
-  std::string out;
-  for (const auto& item : items) {
-    if (!out.empty()) out += separator;
-    out += item;
-  }
-  return out;
-}
 
 std::string outOf100(int score) { return std::to_string(score) + "/100"; }
 
