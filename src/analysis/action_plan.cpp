@@ -9,6 +9,7 @@
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/text/ocr_repair.h"
+#include "core/text/text_util.h"
 #include "knowledge/pack_guidance.h"
 #include "knowledge/search.h"
 
@@ -86,9 +87,7 @@ std::vector<std::string> guidanceLines(const PlanContext& c) {
     const std::string piece = firstPieceIn(*pack, *c.pieces);
     if (!piece.empty()) parts.push_back("À préparer : " + shortenText(piece));
     if (!pack->commonErrors.empty()) parts.push_back("À éviter : " + shortenText(pack->commonErrors[0]));
-    std::string line = restoreAccents(pack->title) + " - ";
-    for (std::size_t i = 0; i < parts.size() && i < 2; ++i) line += (i ? " / " : "") + parts[i];
-    lines.push_back(std::move(line));
+    lines.push_back(restoreAccents(pack->title) + " - " + joined(parts, " / ", 2));
   }
   return lines;
 }

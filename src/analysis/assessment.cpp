@@ -5,6 +5,7 @@
 
 #include "analysis/assessment_table.h"
 #include "analysis/guidance_rules.h"
+#include "analysis/walking_perimeter.h"
 #include "core/document_memo.h"
 #include "core/text/extractors.h"
 #include "core/text/fold.h"
@@ -22,8 +23,6 @@ constexpr int kCompletenessFloor = 68;
 constexpr int kDefensibilityFloor = 48;
 constexpr int kGreenFrom = 72;
 constexpr int kOrangeFrom = 45;
-constexpr int kWalkingGapMeters = 100;
-constexpr int kWalkingRatio = 3;
 constexpr std::size_t kRichStoryUnits = 1200;
 
 std::string assessmentText(const DossierDocument& d) {
@@ -55,18 +54,15 @@ struct DocumentFacts {
   bool medical = false;
   bool mdph = false;
   bool story = false;
-  std::optional<int> walking;  // read only for medical and story documents; 0 reads as none
+  std::optional<int> walking;  // read only for medical and story documents
 };
 
 DocumentFacts factsOfDocument(const DossierDocument& d) {
   const std::string text = foldTextDashes(d.ocrText.value_or(""));
   const std::string folded = joinFolded(foldTextDashes(documentLabels(d)), text);
   DocumentFacts f{medicalIn(d, folded), mdphIn(d, folded), storyIn(d, folded), std::nullopt};
-  if (f.medical || f.story) {
-    // The name, a line break and the read text.
-    f.walking = extractWalkingDistance(joinFolded(foldTextDashes(d.name), text), "dossier");
-    if (f.walking && *f.walking == 0) f.walking.reset();  // «marche 0 m» says nothing usable
-  }
+  // The name, a line break and the read text.
+  if (f.medical || f.story) f.walking = extractWalkingDistance(joinFolded(foldTextDashes(d.name), text), "dossier");
   return f;
 }
 
@@ -79,26 +75,17 @@ std::vector<DocumentFacts> factsOf(const std::vector<DossierDocument>& documents
   return facts;
 }
 
-bool contradicts(int certificateMeters, int storyMeters) {
-  const int a = std::max(certificateMeters, storyMeters);
-  const int b = std::min(certificateMeters, storyMeters);
-  return a - b >= kWalkingGapMeters && a >= kWalkingRatio * std::max(1, b);
-}
-
 std::vector<std::string> crossCheck(const std::vector<DossierDocument>& documents,
                                     const std::vector<DocumentFacts>& facts) {
+  std::vector<WalkingReading> readings;
+  readings.reserve(facts.size());
+  for (const DocumentFacts& f : facts) readings.push_back({f.medical, f.story, f.walking});
   std::vector<std::string> messages;
-  for (std::size_t c = 0; c < documents.size(); ++c) {
-    const std::optional<int>& certificate = facts[c].walking;
-    if (!facts[c].medical || !certificate) continue;
-    for (std::size_t s = 0; s < documents.size(); ++s) {
-      const std::optional<int>& story = facts[s].walking;
-      if (!facts[s].story || !story || !contradicts(*certificate, *story)) continue;
-      messages.push_back("Périmètre de marche à vérifier : " + documents[c].name + " indique environ " +
-                         std::to_string(*certificate) + " m, alors que " + documents[s].name + " indique environ " +
-                         std::to_string(*story) + " m.");
-    }
-  }
+  for (const WalkingDisagreement& w : walkingDisagreements(readings))
+    messages.push_back("Périmètre de marche à vérifier : " + documents[w.medical].name + " indique environ " +
+                       std::to_string(w.medicalMeters) + " m, alors que " + documents[w.story].name +
+                       " indique environ " + std::to_string(w.storyMeters) + " m.");
+  // A pair read twice (a duplicated import) is one point to verify, not two.
   return uniqueNonEmpty(messages);
 }
 
@@ -146,7 +133,7 @@ std::vector<std::string> textList(const Json& j, const char* key) {
 
 }  // namespace
 
-bool isMedicalDocument(const DossierDocument& d) { return medicalIn(d, assessmentText(d)); }
+bool mentionsCertificateOrDoctor(const DossierDocument& d) { return medicalIn(d, assessmentText(d)); }
 bool isMdphDocument(const DossierDocument& d) { return mdphIn(d, assessmentText(d)); }
 bool isLifeProjectDocument(const DossierDocument& d) { return storyIn(d, assessmentText(d)); }
 

@@ -17,7 +17,9 @@ namespace ombrivel {
 // Document tests on the foldTextDashes of name, type, organisation, notes, actions,
 // intents (MEDICAL_CERTIFICATE reads "medical certificate") and read text. The
 // classifier's own notes count: a guardrail naming «médecin» makes a document medical.
-bool isMedicalDocument(const DossierDocument& d);
+// Medical here means a medical certificate, a CERFA form or a doctor is named; the
+// dossier checks (mentionsMedicalPiece) also take «pièce médicale» and «document médical».
+bool mentionsCertificateOrDoctor(const DossierDocument& d);
 bool isMdphDocument(const DossierDocument& d);
 bool isLifeProjectDocument(const DossierDocument& d);
 // The organisation was left as "À vérifier" (or any text holding "verifier").

@@ -5,16 +5,16 @@
 #include <optional>
 
 #include "analysis/dossier_checks_table.h"
+#include "analysis/walking_perimeter.h"
 #include "core/document_memo.h"
 #include "core/text/extractors.h"
 #include "core/text/fold.h"
+#include "core/text/text_util.h"
 
 namespace ombrivel {
 
 namespace {
 
-constexpr int kWalkingGapMeters = 100;
-constexpr int kWalkingRatio = 3;
 constexpr int kFragileReviewCount = 3;
 constexpr int kFragileRejectedCount = 2;
 constexpr int kStaleMonths = 6;
@@ -45,24 +45,10 @@ std::string measureText(const DossierDocument& d, const std::string& foldedReadT
 
 std::optional<int> walkingOf(const std::string& folded) { return extractWalkingDistance(folded, "dossier"); }
 
-bool contradicts(int x, int y) {
-  const int a = std::max(x, y), b = std::min(x, y);
-  return a - b >= kWalkingGapMeters && a >= kWalkingRatio * std::max(1, b);
-}
-
 std::vector<DossierDocument> documentsToReview(const Vault& vault) {
   std::vector<DossierDocument> out;
   for (const DossierDocument& d : vault.documents)
     if (isDocumentToReview(d)) out.push_back(d);
-  return out;
-}
-
-std::string joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& item : items) {
-    if (!out.empty()) out += ' ';
-    out += item;
-  }
   return out;
 }
 
@@ -98,7 +84,7 @@ std::vector<std::shared_ptr<const CheckFacts>> checkFacts(const std::vector<Doss
 
 }  // namespace
 
-bool isMedicalPiece(const DossierDocument& d) { return medicalIn(d, checkText(d)); }
+bool mentionsMedicalPiece(const DossierDocument& d) { return medicalIn(d, checkText(d)); }
 bool isMdphPiece(const DossierDocument& d) { return mdphIn(d, checkText(d)); }
 bool isLifeStoryPiece(const DossierDocument& d) { return storyIn(d, checkText(d)); }
 
@@ -117,7 +103,7 @@ std::vector<DossierCheck> dossierChecks(const Vault& vault) {
     medical |= facts[i]->medical;
     story |= facts[i]->story;
     missingRequest |= d.hasIntent("MISSING_DOCUMENTS");
-    proof |= foldText(d.name + ' ' + d.type + ' ' + joined(d.intents)).find("preuve") != std::string::npos;
+    proof |= foldText(d.name + ' ' + d.type + ' ' + joined(d.intents, " ")).find("preuve") != std::string::npos;
     insurance |= d.hasIntent("INSURANCE_CLAIM");
     invalidity |= d.hasIntent("INVALIDITY_CPAM");
     unreadImportant |= d.needsReview.value_or(false) && (d.urgency != Urgency::normal || d.organization != "À vérifier");
@@ -153,26 +139,17 @@ std::vector<DossierCheck> dossierChecks(const Vault& vault) {
 
 std::vector<DossierCheck> walkingPerimeterChecks(const Vault& vault) {
   const std::vector<DossierDocument>& docs = vault.documents;
-  std::vector<bool> medical(docs.size()), story(docs.size());
-  std::vector<std::optional<int>> meters(docs.size());
-  const auto facts = checkFacts(docs);
-  for (std::size_t i = 0; i < docs.size(); ++i) {
-    medical[i] = facts[i]->medical;
-    story[i] = facts[i]->story;
-    if (medical[i] || story[i]) meters[i] = facts[i]->walking;
-    if (meters[i] && *meters[i] == 0) meters[i].reset();
-  }
+  std::vector<WalkingReading> readings;
+  readings.reserve(docs.size());
+  for (const auto& f : checkFacts(docs)) readings.push_back({f->medical, f->story, f->walking});
   std::vector<DossierCheck> checks;
-  for (std::size_t c = 0; c < docs.size(); ++c) {
-    if (!medical[c] || !meters[c]) continue;
-    for (std::size_t s = 0; s < docs.size(); ++s) {
-      if (!story[s] || !meters[s] || !contradicts(*meters[c], *meters[s])) continue;
-      checks.push_back({"Périmètre de marche incohérent",
-                        docs[c].name + " : environ " + std::to_string(*meters[c]) + " m. " + docs[s].name +
-                            " : environ " + std::to_string(*meters[s]) + " m. À relire avant export.",
-                        AlertLevel::warning});
-    }
-  }
+  // One check per pair, repeats included (see the header).
+  for (const WalkingDisagreement& w : walkingDisagreements(readings))
+    checks.push_back({"Périmètre de marche incohérent",
+                      docs[w.medical].name + " : environ " + std::to_string(w.medicalMeters) + " m. " +
+                          docs[w.story].name + " : environ " + std::to_string(w.storyMeters) +
+                          " m. À relire avant export.",
+                      AlertLevel::warning});
   return checks;
 }
 

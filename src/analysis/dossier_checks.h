@@ -24,7 +24,9 @@ struct DossierCheck {
 };
 OMBRIVEL_RECORD(DossierCheck, title, detail, level)
 
-bool isMedicalPiece(const DossierDocument& d);
+// A medical certificate (MDPH's included), a CERFA form, a doctor, a «pièce médicale»
+// or a «document médical» named in the labels or the read text.
+bool mentionsMedicalPiece(const DossierDocument& d);
 bool isMdphPiece(const DossierDocument& d);
 bool isLifeStoryPiece(const DossierDocument& d);
 // needsReview set, or a reading that failed, was partial or could not be made.

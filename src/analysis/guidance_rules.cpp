@@ -7,6 +7,7 @@
 #include "analysis/guidance_rules_table.h"
 #include "core/text/fold.h"
 #include "core/text/phrase_groups.h"
+#include "core/text/text_util.h"
 
 namespace ombrivel {
 
@@ -64,15 +65,6 @@ const PhraseGroups& foldedPhrases() {
   return kPhrases;
 }
 
-std::string joinWithBlanks(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& p : parts) {
-    if (!out.empty()) out += ' ';
-    out += p;
-  }
-  return out;
-}
-
 }  // namespace
 
 const std::vector<GuidancePack>& guidancePacks() {
@@ -113,7 +105,7 @@ GuidanceBonus guidanceBonus(const std::vector<DossierDocument>& documents) {
   bool urgentDocument = false;
   for (const DossierDocument& d : documents) {
     // Intents read as words: MDPH_CASE folds to "mdph case".
-    std::string text = d.name + " " + d.organization + " " + joinWithBlanks(d.intents);
+    std::string text = d.name + " " + d.organization + " " + joined(d.intents, " ");
     for (GuidanceRuleMatch& m : matchGuidanceRules(text)) matches.push_back(std::move(m));
     if (foldTextDashes(d.organization).find("verifier") != std::string::npos) organizationUnresolved = true;
     if (d.urgency == Urgency::urgent) urgentDocument = true;

@@ -6,21 +6,13 @@
 #include "analysis/letter_reading_table.h"
 #include "core/text/fold.h"
 #include "core/text/ocr_repair.h"
+#include "core/text/text_util.h"
 
 namespace ombrivel {
 
 using namespace letter_reading;
 
 namespace {
-
-std::string joinBlank(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& p : parts) {
-    if (!out.empty()) out += ' ';
-    out += p;
-  }
-  return out;
-}
 
 bool has(const std::string& folded, const Words& words) { return mentionsAny(folded, words, foldText); }
 
@@ -48,8 +40,8 @@ struct DocumentTexts {
 DocumentTexts documentTexts(const DossierDocument& d) {
   const std::string ocr = d.ocrText.value_or("");
   const std::string name = foldText(d.name), type = foldText(d.type), org = foldText(d.organization),
-                    intents = foldText(joinBlank(d.intents)), notes = foldText(joinBlank(d.notes)),
-                    actions = foldText(joinBlank(d.suggestedActions)), text = foldText(ocr),
+                    intents = foldText(joined(d.intents, " ")), notes = foldText(joined(d.notes, " ")),
+                    actions = foldText(joined(d.suggestedActions, " ")), text = foldText(ocr),
                     repaired = ocr.empty() ? std::string() : foldText(repairOcrText(ocr));
   DocumentTexts t;
   t.full = joinFolded({&name, &type, &org, &intents, &notes, &actions, &text, &repaired});
@@ -152,7 +144,7 @@ LetterKind chooseLetterKind(const DossierDocument& document) {
 std::vector<std::string> detectKeySignals(const DossierDocument& d) { return keySignals(documentTexts(d)); }
 
 std::string explanationDomain(const DocumentExplanation& e) {
-  std::string text = foldText(joinBlank({e.title, e.sourceName, e.simpleMeaning, joinBlank(e.why)}));
+  std::string text = foldText(joined({e.title, e.sourceName, e.simpleMeaning, joined(e.why, " ")}, " "));
   for (const NamedWords& d : domainTable())
     if (has(text, d.words)) return d.name;
   return "administratif";

@@ -78,6 +78,46 @@ int listenOnLoopback(int port, int backlog, int& boundPort) {
   return fd;
 }
 
+// A handler and the requests it answers.
+struct Route {
+  std::string method;
+  std::string path;
+  HttpServer::Runs runs;
+  HttpServer::Handler handler;
+
+  bool matches(const std::string& m, const std::string& p) const {
+    if (m != method) return false;
+    if (!path.empty() && path.back() == '*') return p.compare(0, path.size() - 1, path, 0, path.size() - 1) == 0;
+    return p == path;
+  }
+};
+
+// One per TCP connection, for the deadlines libmicrohttpd does not have.
+struct Connection {
+  int fd = -1;
+  enum class Phase { headers, body, handling } phase = Phase::headers;
+  Clock::time_point since;
+  bool cut = false;
+};
+
+// One per request, from its headers to its answer.
+struct Request {
+  HttpRequest request;
+  const Route* route = nullptr;
+  Connection* connection = nullptr;
+  std::size_t maxBody = 0;
+  std::size_t received = 0;
+  bool tooLarge = false;
+  std::optional<HttpResponse> answer;  // from a handler that ran on its own thread
+};
+
+// A handler's answer, on its way back to the server thread.
+struct Finished {
+  MHD_Connection* mhd;
+  Request* request;
+  HttpResponse response;
+};
+
 }  // namespace
 
 std::optional<std::string> HttpRequest::header(const std::string& name) const {
@@ -94,44 +134,6 @@ void HttpRequest::wipeBody() {
 // All of it lives on the server thread, except the hand-over of answers from handlers
 // running on their own threads (mu, finished, inFlight).
 struct HttpServer::Loop {
-  struct Route {
-    std::string method;
-    std::string path;
-    Runs runs;
-    Handler handler;
-
-    bool matches(const std::string& m, const std::string& p) const {
-      if (m != method) return false;
-      if (!path.empty() && path.back() == '*') return p.compare(0, path.size() - 1, path, 0, path.size() - 1) == 0;
-      return p == path;
-    }
-  };
-
-  // One per TCP connection, for the deadlines libmicrohttpd does not have.
-  struct Connection {
-    int fd = -1;
-    enum class Phase { headers, body, handling } phase = Phase::headers;
-    Clock::time_point since;
-    bool cut = false;
-  };
-
-  // One per request, from its headers to its answer.
-  struct Request {
-    HttpRequest request;
-    const Route* route = nullptr;
-    Connection* connection = nullptr;
-    std::size_t maxBody = 0;
-    std::size_t received = 0;
-    bool tooLarge = false;
-    std::optional<HttpResponse> answer;  // from a handler that ran on its own thread
-  };
-
-  struct Finished {
-    MHD_Connection* mhd;
-    Request* request;
-    HttpResponse response;
-  };
-
   HttpLimits limits;
   Gate gate;
   std::vector<Route> routes;
@@ -220,44 +222,61 @@ struct HttpServer::Loop {
   MHD_Result begin(MHD_Connection* mhd, const char* url, const char* method, void** state) {
     auto* req = new Request;
     *state = req;
-    const union MHD_ConnectionInfo* info = MHD_get_connection_info(mhd, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-    req->connection = info ? static_cast<Connection*>(info->socket_context) : nullptr;
-    if (req->connection) {
-      req->connection->phase = Connection::Phase::body;
-      req->connection->since = Clock::now();
+    req->connection = startBodyDeadline(mhd);
+    readHead(mhd, url, method, req->request);
+    // Refused before any of the body is read.
+    if (gate) {
+      if (std::optional<HttpResponse> refusal = gate(req->request)) return queue(mhd, std::move(*refusal));
     }
-    HttpRequest& r = req->request;
+    req->route = routeFor(req->request);
+    if (!req->route) return queue(mhd, notFound);
+    if (!reserveBody(*req)) return queue(mhd, tooLarge);
+    return MHD_YES;
+  }
+
+  // The headers are in: the connection's deadline now runs for the body.
+  static Connection* startBodyDeadline(MHD_Connection* mhd) {
+    const union MHD_ConnectionInfo* info = MHD_get_connection_info(mhd, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    auto* connection = info ? static_cast<Connection*>(info->socket_context) : nullptr;
+    if (connection) {
+      connection->phase = Connection::Phase::body;
+      connection->since = Clock::now();
+    }
+    return connection;
+  }
+
+  static void readHead(MHD_Connection* mhd, const char* url, const char* method, HttpRequest& r) {
     r.method = std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0 ? MHD_HTTP_METHOD_GET : method;
     r.path = url;
     MHD_get_connection_values(mhd, MHD_HEADER_KIND, &collectValue, &r);
     MHD_get_connection_values(mhd, MHD_GET_ARGUMENT_KIND, &collectValue, &r);
+  }
 
-    // Refused before any of the body is read.
-    if (gate) {
-      if (std::optional<HttpResponse> refusal = gate(r)) return queue(mhd, std::move(*refusal));
-    }
-    for (const Route& route : routes) {
-      if (route.matches(r.method, r.path)) {
-        req->route = &route;
-        break;
-      }
-    }
-    if (!req->route) return queue(mhd, notFound);
+  const Route* routeFor(const HttpRequest& r) const {
+    for (const Route& route : routes)
+      if (route.matches(r.method, r.path)) return &route;
+    return nullptr;
+  }
+
+  // Sets the request's body limit and takes room for its body; false when the declared
+  // length is already past the limit.
+  bool reserveBody(Request& req) const {
+    HttpRequest& r = req.request;
     // A GET has no use for a body: refusing one means a client that passed the gate
     // without a token still cannot make the server hold any.
-    req->maxBody = r.method == MHD_HTTP_METHOD_GET ? 0 : limits.maxBodyBytes;
+    req.maxBody = r.method == MHD_HTTP_METHOD_GET ? 0 : limits.maxBodyBytes;
     // Room for the whole body is taken at once, the declared length or else the limit (pages
     // not written to cost no memory): the body then never moves, so it leaves no copy
     // behind and never needs twice its size while it grows.
-    std::size_t room = req->maxBody;
+    std::size_t room = req.maxBody;
     if (std::optional<std::string> length = r.header(MHD_HTTP_HEADER_CONTENT_LENGTH)) {
       errno = 0;
       unsigned long long declared = std::strtoull(length->c_str(), nullptr, 10);
-      if (errno != 0 || declared > req->maxBody) return queue(mhd, tooLarge);
+      if (errno != 0 || declared > req.maxBody) return false;
       room = static_cast<std::size_t>(declared);
     }
     r.body.reserve(room);
-    return MHD_YES;
+    return true;
   }
 
   // Counted as it arrives, whatever the encoding; past the limit nothing more is kept,
@@ -376,29 +395,14 @@ struct HttpServer::Loop {
   }
 
   void run() {
-    // A client gone before its answer is written must not kill the process.
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-
+    ignoreBrokenPipes();
     bool quiesced = false;
     while (!done()) {
       if (stopping.load() && !quiesced) {
-        // No new connection while the handlers still running finish.
-        // The listening socket is then ours to close (after libmicrohttpd has stopped).
-        MHD_socket s = MHD_quiesce_daemon(daemon);
-        listenFd = s != MHD_INVALID_SOCKET ? s : -1;
+        quiesce();
         quiesced = true;
       }
-      int waitMs = static_cast<int>(kSweepEvery.count());
-      MHD_UNSIGNED_LONG_LONG mhdMs = 0;
-      if (MHD_get_timeout(daemon, &mhdMs) == MHD_YES) waitMs = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(mhdMs, waitMs));
-      epoll_event events[2];
-      ::epoll_wait(pollFd, events, 2, waitMs);
-      uint64_t count;
-      while (::read(wakeFd, &count, sizeof count) == sizeof count) {
-      }
+      waitForWork();
       resumeFinished();
       MHD_run(daemon);
       sweep(Clock::now());
@@ -407,6 +411,34 @@ struct HttpServer::Loop {
     daemon = nullptr;
     if (quiesced && listenFd >= 0) ::close(listenFd);
     listenFd = -1;  // otherwise libmicrohttpd closed it
+  }
+
+  // A client gone before its answer is written must not kill the process.
+  static void ignoreBrokenPipes() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+  }
+
+  // No new connection while the handlers still running finish. The listening socket is
+  // then ours to close (after libmicrohttpd has stopped).
+  void quiesce() {
+    MHD_socket s = MHD_quiesce_daemon(daemon);
+    listenFd = s != MHD_INVALID_SOCKET ? s : -1;
+  }
+
+  // Until libmicrohttpd has work, a handler has finished, stop() is called, or the next
+  // sweep is due.
+  void waitForWork() {
+    int waitMs = static_cast<int>(kSweepEvery.count());
+    MHD_UNSIGNED_LONG_LONG mhdMs = 0;
+    if (MHD_get_timeout(daemon, &mhdMs) == MHD_YES) waitMs = static_cast<int>(std::min<MHD_UNSIGNED_LONG_LONG>(mhdMs, waitMs));
+    epoll_event events[2];
+    ::epoll_wait(pollFd, events, 2, waitMs);
+    uint64_t count;
+    while (::read(wakeFd, &count, sizeof count) == sizeof count) {
+    }
   }
 };
 
@@ -419,7 +451,7 @@ HttpServer::~HttpServer() { stop(); }
 void HttpServer::setGate(Gate gate) { loop_->gate = std::move(gate); }
 
 void HttpServer::route(const std::string& method, const std::string& path, Runs runs, Handler handler) {
-  loop_->routes.push_back(Loop::Route{method, path, runs, std::move(handler)});
+  loop_->routes.push_back(Route{method, path, runs, std::move(handler)});
 }
 
 void HttpServer::setNotFound(HttpResponse response) { loop_->notFound = std::move(response); }

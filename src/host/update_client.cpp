@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "updates/update_manifest.h"
 #include "updates/update_signature.h"
 #include "updates/update_url.h"
 
@@ -180,6 +181,22 @@ TextFetch fetchUpdateText(const std::string& url, const std::string& requestUrl,
     default: out.error = "Lecture impossible de " + url + " : " + r.detail; break;
   }
   if (!out.ok) out.body.clear();
+  return out;
+}
+
+TextFetch fetchFirstManifest(const std::vector<std::string>& urls, std::int64_t millis,
+                             const std::string& noAddress) {
+  TextFetch out;
+  out.error = noAddress;
+  for (const std::string& url : urls) {
+    if (!isAllowedUpdateUrl(url, updateSettings().siteHost)) {
+      out.error = kUpdateUrlRefused;
+      continue;
+    }
+    TextFetch read = fetchUpdateText(url, withCacheBuster(url, millis), kManifestByteLimit);
+    if (read.ok) return read;
+    out.error = std::move(read.error);
+  }
   return out;
 }
 

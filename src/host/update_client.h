@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ombrivel {
 
@@ -50,6 +51,13 @@ struct TextFetch {
   std::string error;
 };
 TextFetch fetchUpdateText(const std::string& url, const std::string& requestUrl, std::uint64_t maxBytes);
+
+// The first manifest among `urls`, tried in order, each asked with the cache-buster
+// `millis` and read up to kManifestByteLimit: an address off the update site is
+// skipped as refused, a read that fails is remembered and the next address tried.
+// Without an answer, `error` is the last failure, or `noAddress` for an empty list.
+TextFetch fetchFirstManifest(const std::vector<std::string>& urls, std::int64_t millis,
+                             const std::string& noAddress);
 
 // "404 Not Found": the number and its standard reason phrase (the number alone when
 // the code has none).

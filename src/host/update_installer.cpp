@@ -100,31 +100,19 @@ std::string openWithDefaultHandler(const std::string& path) {
 void setInstallerOpenerForTesting(InstallerOpener open) { opener() = std::move(open); }
 
 Outcome<UpdateManifest> fetchUpdateManifest(const std::vector<std::string>& urls) {
-  const std::string& site = updateSettings().siteHost;
-  std::string lastError = "Aucune URL fournie.";
-  for (const std::string& url : urls) {
-    if (!isAllowedUpdateUrl(url, site)) {
-      lastError = kUpdateUrlRefused;
-      continue;
-    }
-    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
-    TextFetch read = fetchUpdateText(url, withCacheBuster(url, millis), kManifestByteLimit);
-    if (!read.ok) {
-      lastError = read.error;
-      continue;
-    }
-    UpdateManifest manifest;
-    std::string error;
-    if (!parseUpdateManifest(read.body, manifest, error)) return {std::nullopt, "Manifeste invalide : " + error};
-    if (!manifest.notes && manifest.notesUrl && isAllowedUpdateUrl(*manifest.notesUrl, site)) {
-      // Notes are a courtesy: any failure leaves them out and is not reported.
-      TextFetch notes = fetchUpdateText(*manifest.notesUrl, withCacheBuster(*manifest.notesUrl, millis),
-                                        kManifestByteLimit);
-      if (notes.ok) manifest.notes = cutReleaseNotes(notes.body);
-    }
-    return {std::move(manifest), ""};
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
+  const TextFetch read = fetchFirstManifest(urls, millis, "Aucune URL fournie.");
+  if (!read.ok) return {std::nullopt, read.error};
+  UpdateManifest manifest;
+  std::string error;
+  if (!parseUpdateManifest(read.body, manifest, error)) return {std::nullopt, "Manifeste invalide : " + error};
+  if (!manifest.notes && manifest.notesUrl && isAllowedUpdateUrl(*manifest.notesUrl, updateSettings().siteHost)) {
+    // Notes are a courtesy: any failure leaves them out and is not reported.
+    TextFetch notes =
+        fetchUpdateText(*manifest.notesUrl, withCacheBuster(*manifest.notesUrl, millis), kManifestByteLimit);
+    if (notes.ok) manifest.notes = cutReleaseNotes(notes.body);
   }
-  return {std::nullopt, lastError};
+  return {std::move(manifest), ""};
 }
 
 std::vector<std::string> desktopFolderCandidates() {

@@ -79,32 +79,26 @@ std::string newJob(std::shared_ptr<Job> job) {
 
 void runCheck(const std::shared_ptr<Job>& job) {
   const std::string site = updateSettings().siteHost;
-  std::string lastError = "Aucune adresse de manifeste configuree.";
-  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
-  for (const std::string& url : signedManifestUrls(site)) {
-    TextFetch read = fetchUpdateText(url, withCacheBuster(url, millis), kManifestByteLimit);
-    if (!read.ok) {
-      lastError = read.error;
-      continue;
-    }
-    SignedRelease release;
-    std::string error;
-    if (!parseSignedRelease(read.body, currentUpdatePlatform(), site, release, error))
-      return job->finish(false, Json(), "Manifeste signe invalide : " + error);
-    std::string running;
-    {
-      std::lock_guard<std::mutex> lock(service().mu);
-      running = service().runningVersion;
-      service().checked = release;
-    }
-    if (!release.artefact) return job->finish(true, Json{{"update", nullptr}}, "");
-    Json update{{"version", release.version},
-                {"currentVersion", running},
-                {"body", release.notes},
-                {"date", release.date}};
-    return job->finish(true, Json{{"update", update}}, "");
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
+  const TextFetch read =
+      fetchFirstManifest(signedManifestUrls(site), millis, "Aucune adresse de manifeste configuree.");
+  if (!read.ok) return job->finish(false, Json(), read.error);
+  SignedRelease release;
+  std::string error;
+  if (!parseSignedRelease(read.body, currentUpdatePlatform(), site, release, error))
+    return job->finish(false, Json(), "Manifeste signe invalide : " + error);
+  std::string running;
+  {
+    std::lock_guard<std::mutex> lock(service().mu);
+    running = service().runningVersion;
+    service().checked = release;
   }
-  job->finish(false, Json(), lastError);
+  if (!release.artefact) return job->finish(true, Json{{"update", nullptr}}, "");
+  Json update{{"version", release.version},
+              {"currentVersion", running},
+              {"body", release.notes},
+              {"date", release.date}};
+  job->finish(true, Json{{"update", update}}, "");
 }
 
 // Receives the artefact into `fd`, reporting progress; empty on success.

@@ -10,6 +10,7 @@
 
 #include "core/clock.h"
 #include "core/ids.h"
+#include "core/text/text_util.h"
 #include "intake/file_check.h"
 
 namespace ombrivel {
@@ -17,15 +18,6 @@ namespace ombrivel {
 namespace {
 
 constexpr std::size_t kKeptImportReports = 12;
-
-std::string joined(const std::vector<std::string>& lines, const char* separator) {
-  std::string out;
-  for (const std::string& line : lines) {
-    if (!out.empty()) out += separator;
-    out += line;
-  }
-  return out;
-}
 
 int countStatus(const std::vector<DossierDocument>& documents, OcrStatus status) {
   int n = 0;

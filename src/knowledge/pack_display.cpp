@@ -25,15 +25,6 @@ std::vector<std::string> splitBlanks(const std::string& text) {
   return out;
 }
 
-std::string joinBlanks(const std::vector<std::string>& tokens) {
-  std::string out;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (i) out += ' ';
-    out += tokens[i];
-  }
-  return out;
-}
-
 bool listed(const std::vector<std::string>& words, const std::string& token) {
   return std::find(words.begin(), words.end(), lowerCase(token)) != words.end();
 }
@@ -120,7 +111,7 @@ std::string packDisplayText(const std::string& stored) {
   text = restoreAccentsKeepingCase(replacePhrases(sanitizeUtf8(text)));
   std::vector<std::string> tokens = splitBlanks(text);
   restoreGraveA(tokens);
-  return joinBlanks(joinElisions(tokens));
+  return joined(joinElisions(tokens), " ");
 }
 
 std::string packRelationLabel(const std::string& relation) {

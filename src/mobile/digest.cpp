@@ -8,6 +8,7 @@
 #include "core/records.h"
 #include "core/text/phrase_groups.h"
 #include "core/text/ocr_repair.h"
+#include "core/text/text_util.h"
 #include "core/unicode.h"
 #include "mobile/digest_table.h"
 #include "mobile/mobile_text.h"
@@ -31,12 +32,6 @@ std::vector<std::string> uniqueCapped(const std::vector<std::string>& texts, std
     if (out.size() == cap) break;
     addUnique(out, t);
   }
-  return out;
-}
-
-std::string joinWith(const std::vector<std::string>& parts, const std::string& separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
   return out;
 }
 
@@ -186,7 +181,7 @@ std::string dictationFieldsSection(const std::vector<MobileDossierRubric>& rubri
   if (rubrics.empty()) return "";
   std::vector<std::string> lines{kDictationFieldsHeading, "", kDictationFieldsNotice, ""};
   for (const MobileDossierRubric& r : rubrics) lines.push_back("- " + rubricLine(r));
-  return joinWith(lines, "\n");
+  return joined(lines, "\n");
 }
 
 std::string functionalSection(const std::vector<std::string>& functional,
@@ -199,7 +194,7 @@ std::string functionalSection(const std::vector<std::string>& functional,
     lines.push_back(kSignalsSection.heading);
     for (const MobileVoiceSignal& s : signals) lines.push_back("- " + formatVoiceSignal(s));
   }
-  return joinWith(lines, "\n");
+  return joined(lines, "\n");
 }
 
 std::string coherenceSection(const std::vector<MobileCoherenceFinding>& findings) {
@@ -212,7 +207,7 @@ std::string coherenceSection(const std::vector<MobileCoherenceFinding>& findings
     if (!f.sourceDocument.empty()) lines.push_back("  Source : " + f.sourceDocument);
     if (!f.sourceExcerpt.empty()) lines.push_back("  Extrait : " + f.sourceExcerpt);
   }
-  return joinWith(lines, "\n");
+  return joined(lines, "\n");
 }
 
 }  // namespace
@@ -235,7 +230,7 @@ std::string mobileReadableText(const MobilePacket& p) {
   for (const MobileDocumentPart& d : p.documents) add(d.ocrText), add(d.text), add(d.summary);
   for (const MobileDictationPart& d : p.dictations) add(d.cleaned), add(d.text), add(d.raw);
   if (p.voiceExtraction) add(p.voiceExtraction->rawText);
-  return jsTrim(joinWith(parts, "\n\n"));
+  return jsTrim(joined(parts, "\n\n"));
 }
 
 std::vector<MobileCoherenceFinding> mobileCoherenceFindings(const MobilePacket& p) {
@@ -299,26 +294,42 @@ std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& p) {
   return rubrics;
 }
 
-std::string rubricLine(const MobileDossierRubric& rubric) { return rubric.label + " : " + joinWith(rubric.items, " / "); }
+std::string rubricLine(const MobileDossierRubric& rubric) { return rubric.label + " : " + joined(rubric.items, " / "); }
 
 namespace {
 
-// The digest from the packet's readable text and rubrics, which the composed text
-// needs too: a recognised text of a few hundred kilobytes is read once, not per use.
-MobileImportDigest digestOf(const MobilePacket& p, const std::string& t,
-                            const std::vector<MobileDossierRubric>& rubrics) {
-  const auto findings = mobileCoherenceFindings(p);
-  const auto functional = mobileFunctionalLines(p);
-  const auto signals = mobileVoiceSignals(p);
-  const std::size_t D = p.dictations.size() + (p.dictation ? 1 : 0);
-  const std::size_t N = p.documents.size() + (p.document ? 1 : 0);
-  const bool dictated = isDictationTransfer(p) || p.dictation || D > 0;
-  const bool photo = p.document && p.document->mimeType && p.document->mimeType->rfind("image/", 0) == 0;
-  std::string documentName = p.document && filled(p.document->name) ? *p.document->name
-                             : dictated                             ? "Dictée mobile"
-                                                                    : "Document mobile sans nom";
+constexpr std::size_t kReceivedKept = 10;
+constexpr std::size_t kMissingKept = 8;
 
-  MobileImportDigest d;
+// What the digest's lists read from the packet besides its text and rubrics.
+struct PacketFacts {
+  std::vector<MobileCoherenceFinding> findings;
+  std::vector<std::string> functional;
+  std::vector<MobileVoiceSignal> signals;
+  std::size_t dictations = 0;  // the single dictation and the listed ones
+  std::size_t documents = 0;   // the single document and the listed ones
+  bool dictated = false;
+  bool photo = false;
+  std::string documentName;  // of the single document
+};
+
+PacketFacts factsOf(const MobilePacket& p) {
+  PacketFacts f;
+  f.findings = mobileCoherenceFindings(p);
+  f.functional = mobileFunctionalLines(p);
+  f.signals = mobileVoiceSignals(p);
+  f.dictations = p.dictations.size() + (p.dictation ? 1 : 0);
+  f.documents = p.documents.size() + (p.document ? 1 : 0);
+  f.dictated = isDictationTransfer(p) || p.dictation || f.dictations > 0;
+  f.photo = p.document && p.document->mimeType && p.document->mimeType->rfind("image/", 0) == 0;
+  f.documentName = p.document && filled(p.document->name) ? *p.document->name
+                   : f.dictated                           ? "Dictée mobile"
+                                                          : "Document mobile sans nom";
+  return f;
+}
+
+std::vector<std::string> receivedLines(const MobilePacket& p, const PacketFacts& f, const std::string& t,
+                                       const std::vector<MobileDossierRubric>& rubrics) {
   std::vector<std::string> received;
   if (!rubrics.empty())
     received.push_back(std::to_string(rubrics.size()) + " rubrique(s) dossier issue(s) de la dictée mobile");
@@ -329,18 +340,21 @@ MobileImportDigest digestOf(const MobilePacket& p, const std::string& t,
     received.push_back("Moteur d'extraction : " + *p.metadata->extractionEngine);
   if (p.metadata && filled(p.metadata->traceabilityLabel))
     received.push_back("Traçabilité : " + *p.metadata->traceabilityLabel);
-  if (p.document) received.push_back((photo ? "Photo/document : " : "Document : ") + documentName);
-  if (N > 1) received.push_back(std::to_string(N) + " documents ou synthèses transmis");
-  if (dictated) received.push_back("Texte dicté ou note mobile transmis");
-  if (D > 1) received.push_back(std::to_string(D) + " dictées ou notes mobiles transmises");
+  if (p.document) received.push_back((f.photo ? "Photo/document : " : "Document : ") + f.documentName);
+  if (f.documents > 1) received.push_back(std::to_string(f.documents) + " documents ou synthèses transmis");
+  if (f.dictated) received.push_back("Texte dicté ou note mobile transmis");
+  if (f.dictations > 1) received.push_back(std::to_string(f.dictations) + " dictées ou notes mobiles transmises");
   if (!t.empty()) received.push_back("Texte exploitable : " + std::to_string(utf16Length(t)) + " caractères");
-  if (!functional.empty())
-    received.push_back(std::to_string(functional.size()) + " ligne(s) de réalité fonctionnelle");
-  if (!signals.empty()) received.push_back(std::to_string(signals.size()) + " signal(s) de dictée à confirmer");
-  if (!findings.empty())
-    received.push_back(std::to_string(findings.size()) + " alerte(s) de cohérence non bloquante(s)");
-  d.received = uniqueCapped(received, 10);
+  if (!f.functional.empty())
+    received.push_back(std::to_string(f.functional.size()) + " ligne(s) de réalité fonctionnelle");
+  if (!f.signals.empty()) received.push_back(std::to_string(f.signals.size()) + " signal(s) de dictée à confirmer");
+  if (!f.findings.empty())
+    received.push_back(std::to_string(f.findings.size()) + " alerte(s) de cohérence non bloquante(s)");
+  return uniqueCapped(received, kReceivedKept);
+}
 
+std::vector<std::string> missingLines(const PacketFacts& f, const std::string& t,
+                                      const std::vector<MobileDossierRubric>& rubrics) {
   std::vector<std::string> missing;
   if (rubrics.empty())
     missing.push_back(
@@ -348,38 +362,60 @@ MobileImportDigest digestOf(const MobilePacket& p, const std::string& t,
         "relire.");
   if (t.empty())
     missing.push_back("Texte OCR ou dictée absent : à relire manuellement dans le document ou la photo source.");
-  if (photo && t.empty())
+  if (f.photo && t.empty())
     missing.push_back("Photo signalée, mais texte non exploitable automatiquement dans ce paquet.");
-  if (functional.empty())
+  if (f.functional.empty())
     missing.push_back(
         "Réalité fonctionnelle non renseignée : marche, actes du quotidien, transport ou aide humaine à préciser si "
         "utile.");
-  if (signals.empty())
+  if (f.signals.empty())
     missing.push_back("Aucun signal voix avec confiance : relire le texte transmis avant exploitation.");
-  if (findings.empty())
+  if (f.findings.empty())
     missing.push_back(
         "Aucune alerte de cohérence transmise par le mobile : une relecture humaine reste nécessaire.");
-  d.missing = uniqueCapped(missing, 8);
+  return uniqueCapped(missing, kMissingKept);
+}
 
-  if (p.document) d.documents.push_back(documentLine(documentName, *p.document));
+std::vector<std::string> documentLines(const MobilePacket& p, const PacketFacts& f) {
+  std::vector<std::string> lines;
+  if (p.document) lines.push_back(documentLine(f.documentName, *p.document));
   for (const MobileDocumentPart& doc : p.documents)
-    d.documents.push_back(documentLine(filled(doc.name) ? *doc.name : "Document mobile", doc));
+    lines.push_back(documentLine(filled(doc.name) ? *doc.name : "Document mobile", doc));
+  return lines;
+}
 
-  for (const MobileCoherenceFinding& f : findings) d.alerts.push_back(f.title + " - " + coherenceLevelLabel(f.level));
-  for (const MobileVoiceSignal& s : signals) d.voiceSignals.push_back(formatVoiceSignal(s));
-  for (const MobileDossierRubric& r : rubrics) d.dossierFields.push_back(rubricLine(r));
-
-  auto dictationLine = [&d](const MobileDictationPart& x) {
+// Each dictation's first filled text (cleaned, then text, then raw), then the
+// voice extraction's cleaned text; blank ones are left out.
+std::vector<std::string> dictationLines(const MobilePacket& p) {
+  std::vector<std::string> lines;
+  auto add = [&lines](const MobileDictationPart& x) {
     for (const auto* s : {&x.cleaned, &x.text, &x.raw})
       if (filled(*s)) {
-        if (!isBlank(**s)) d.dictationLines.push_back(**s);
+        if (!isBlank(**s)) lines.push_back(**s);
         return;
       }
   };
-  if (p.dictation) dictationLine(*p.dictation);
-  for (const MobileDictationPart& x : p.dictations) dictationLine(x);
+  if (p.dictation) add(*p.dictation);
+  for (const MobileDictationPart& x : p.dictations) add(x);
   if (p.voiceExtraction && filled(p.voiceExtraction->cleanedText) && !isBlank(*p.voiceExtraction->cleanedText))
-    d.dictationLines.push_back(*p.voiceExtraction->cleanedText);
+    lines.push_back(*p.voiceExtraction->cleanedText);
+  return lines;
+}
+
+// The digest from the packet's readable text and rubrics, which the composed text
+// needs too: a recognised text of a few hundred kilobytes is read once, not per use.
+MobileImportDigest digestOf(const MobilePacket& p, const std::string& t,
+                            const std::vector<MobileDossierRubric>& rubrics) {
+  const PacketFacts f = factsOf(p);
+  MobileImportDigest d;
+  d.received = receivedLines(p, f, t, rubrics);
+  d.missing = missingLines(f, t, rubrics);
+  d.documents = documentLines(p, f);
+  for (const MobileCoherenceFinding& finding : f.findings)
+    d.alerts.push_back(finding.title + " - " + coherenceLevelLabel(finding.level));
+  for (const MobileVoiceSignal& s : f.signals) d.voiceSignals.push_back(formatVoiceSignal(s));
+  for (const MobileDossierRubric& r : rubrics) d.dossierFields.push_back(rubricLine(r));
+  d.dictationLines = dictationLines(p);
   return d;
 }
 
@@ -404,7 +440,7 @@ std::string mobileImportSummaryText(const MobileImportDigest& d) {
   writeList(lines, kRubricsSection, d.dossierFields);
   lines.push_back("");
   writeList(lines, kAlertsSection, d.alerts);
-  return joinWith(lines, "\n");
+  return joined(lines, "\n");
 }
 
 MobilePacketReading readMobilePacket(const MobilePacket& p) {
@@ -418,7 +454,7 @@ MobilePacketReading readMobilePacket(const MobilePacket& p) {
   blocks.push_back(mobileImportSummaryText(reading.digest));
   blocks.push_back(dictationFieldsSection(rubrics));
   if (p.document && p.document->tags.isList && !p.document->tags.texts.empty())
-    blocks.push_back(std::string(kDocumentTagsHeading) + "\n\n" + joinWith(p.document->tags.texts, ", "));
+    blocks.push_back(std::string(kDocumentTagsHeading) + "\n\n" + joined(p.document->tags.texts, ", "));
   if (dictationTransfer && !t.empty()) blocks.push_back(std::string(kDictationSourceHeading) + "\n\n" + t);
   blocks.push_back(functionalSection(mobileFunctionalLines(p), mobileVoiceSignals(p)));
   blocks.push_back(coherenceSection(mobileCoherenceFindings(p)));
@@ -426,7 +462,7 @@ MobilePacketReading readMobilePacket(const MobilePacket& p) {
   std::vector<std::string> kept;
   for (std::string& b : blocks)
     if (!b.empty()) kept.push_back(std::move(b));
-  reading.composedText = joinWith(kept, "\n\n");
+  reading.composedText = joined(kept, "\n\n");
   return reading;
 }
 

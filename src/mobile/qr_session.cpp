@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/french_date.h"
 #include "core/ids.h"
 
 namespace ombrivel {
@@ -64,10 +65,7 @@ int receivedKilobytes(double bytes) {
   return k >= INT_MAX ? INT_MAX : static_cast<int>(k);
 }
 
-std::string qrExpiryClock(const std::string& expiresAtIso) {
-  std::string out;
-  return formatLocalTime(expiresAtIso, "%H:%M", out) ? out : expiresAtIso;
-}
+std::string qrExpiryClock(const std::string& expiresAtIso) { return frenchClockTime(expiresAtIso); }
 
 std::string qrSessionFileName(TimePoint at) { return "ombrivel-session-qr-locale-" + fileTimeStamp(at) + ".json"; }
 

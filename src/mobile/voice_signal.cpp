@@ -4,6 +4,7 @@
 
 #include "core/text/js_regex.h"
 #include "core/text/ocr_repair.h"
+#include "core/text/text_util.h"
 #include "mobile/mobile_text.h"
 
 namespace ombrivel {
@@ -13,11 +14,7 @@ std::string formatVoiceSignal(const MobileVoiceSignal& signal) {
   long p = static_cast<long>(std::floor(signal.confidence * 100 + 0.5));
   const char* reliability = p >= 85 ? "fiabilité forte" : p >= 65 ? "fiabilité moyenne" : "fiabilité à relire";
   std::string line = signal.label + " (" + reliability + " " + std::to_string(p) + "%)";
-  if (!signal.inferredRights.empty()) {
-    line += " | Pistes à vérifier : ";
-    for (std::size_t i = 0; i < signal.inferredRights.size(); ++i)
-      line += (i ? ", " : "") + signal.inferredRights[i];
-  }
+  if (!signal.inferredRights.empty()) line += " | Pistes à vérifier : " + joined(signal.inferredRights, ", ");
   if (!signal.quote.empty()) line += " | Extrait source : \"" + signal.quote + "\"";
   return line;
 }

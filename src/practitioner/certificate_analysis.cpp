@@ -5,9 +5,11 @@
 #include <optional>
 
 #include "core/document_memo.h"
+#include "core/french_date.h"
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/text/phrase_groups.h"
+#include "core/text/text_util.h"
 #include "practitioner/certificate_tables.h"
 
 namespace ombrivel {
@@ -15,26 +17,29 @@ namespace ombrivel {
 namespace {
 
 constexpr int kOldAfterDays = 183;
+
+// The quality score: a base for a dossier with medical documents, points per check
+// well met or only mentioned, a penalty for an old certificate, then the bounds.
+constexpr struct {
+  int noMedicalDocument = 10, base = 36;
+  int perCheckOk = 8, perCheckWarning = 3;
+  int oldPenalty = 12;
+  int min = 12, max = 94;
+} kScore;
+
+// A CERFA section's score: a base and points per pattern found, within bounds; its
+// level from the score.
+constexpr struct {
+  int base = 28, perHit = 13;
+  int min = 22, max = 96;
+  int okFrom = 72, warningFrom = 46;
+} kSection;
+
 constexpr std::size_t kMaxWorkItems = 16;
 constexpr std::size_t kMissingAlerts = 5;
 constexpr std::size_t kWarningAlerts = 3;
 constexpr std::size_t kAlertsAmongRisks = 5;
 constexpr std::size_t kMaxRisks = 7;
-
-void appendBlank(std::string& out, const std::string& part) {
-  if (!out.empty()) out += ' ';
-  out += part;
-}
-
-void appendBlank(std::string& out, const std::vector<std::string>& parts) {
-  for (const std::string& p : parts) appendBlank(out, p);
-}
-
-std::string joinBlank(const std::vector<std::string>& parts) {
-  std::string out;
-  appendBlank(out, parts);
-  return out;
-}
 
 // A document's texts, each folded once. Folding texts joined by white space gives
 // their folded forms joined by one blank (the fold works character by character and
@@ -48,15 +53,17 @@ FoldedDocument foldDocument(const DossierDocument& d) {
   return {foldText(d.name),
           foldText(d.type),
           foldText(d.organization),
-          foldText(joinBlank(d.intents)),
-          foldText(joinBlank(d.notes)),
-          foldText(joinBlank(d.suggestedActions)),
+          foldText(joined(d.intents, " ")),
+          foldText(joined(d.notes, " ")),
+          foldText(joined(d.suggestedActions, " ")),
           d.ocrText ? foldText(*d.ocrText) : std::string()};
 }
 
-// Medical documents are those whose labels or read text mention one of these words.
-// None holds a blank, so none can lie across two pieces: each piece is searched alone.
-bool isMedical(const FoldedDocument& f) {
+// Medical documents, for the certificate assistant, are those whose labels or read text
+// hold one of these words anywhere, even inside a longer word; suggested actions are
+// not read. None holds a blank, so none can lie across two pieces: each piece is
+// searched alone.
+bool mentionsAnyMedicalWord(const FoldedDocument& f) {
   static const PhraseGroups kWords({{"certificat", "medical", "medecin", "mdph"}});
   for (const std::string* piece : {&f.name, &f.type, &f.organization, &f.intents, &f.notes, &f.ocrText})
     if (kWords.find(*piece)[0]) return true;
@@ -146,11 +153,6 @@ std::optional<LatestDate> latestMedicalDate(const std::vector<DossierDocument>& 
   return latest;
 }
 
-std::string frenchDate(const std::string& iso) {
-  std::string out;
-  return formatLocalTime(iso, "%d/%m/%Y", out) ? out : iso;
-}
-
 const CertificateCheck* checkNamed(const std::vector<CertificateCheck>& checks, const std::string& label) {
   for (const CertificateCheck& c : checks)
     if (c.label == label) return &c;
@@ -183,6 +185,111 @@ const char* sectionStateWord(CertificateLevel status) {
   }
 }
 
+// The medical documents go to `medical`; the corpus every keyword test reads comes
+// back. Each document is folded once while it stays unchanged.
+std::string readDocuments(const Vault& vault, std::vector<DossierDocument>& medical) {
+  static DocumentMemo<FoldedDocument> folds;
+  const auto kept = folds.of(vault.documents, foldDocument);
+  std::vector<const FoldedDocument*> medicalFolds;
+  for (std::size_t i = 0; i < vault.documents.size(); ++i) {
+    if (mentionsAnyMedicalWord(*kept[i])) {
+      medical.push_back(vault.documents[i]);
+      medicalFolds.push_back(kept[i].get());
+    }
+  }
+  return buildCorpus(medicalFolds, kept);
+}
+
+std::vector<CertificateCheck> checksOf(const PatternHits& hits) {
+  std::vector<CertificateCheck> checks;
+  for (std::size_t i = 0; i < certificateChecks().size(); ++i) {
+    const CertificateCheckRow& row = certificateChecks()[i];
+    checks.push_back({row.label, row.detail, statusOfHits(hits.checks[i])});
+  }
+  return checks;
+}
+
+bool isOutdated(TimePoint latest, TimePoint now) {
+  using namespace std::chrono;
+  return floor<days>(now - latest).count() > kOldAfterDays;
+}
+
+int qualityScore(bool noMedicalDocument, const std::vector<CertificateCheck>& checks, bool old) {
+  int score = kScore.noMedicalDocument;
+  if (!noMedicalDocument) {
+    score = kScore.base;
+    for (const CertificateCheck& c : checks)
+      score += c.status == CertificateCheckStatus::ok        ? kScore.perCheckOk
+               : c.status == CertificateCheckStatus::warning ? kScore.perCheckWarning
+                                                             : 0;
+  }
+  if (old) score -= kScore.oldPenalty;
+  return std::clamp(score, kScore.min, kScore.max);
+}
+
+// No medical document, an old one, then the first missing and the first vague checks.
+std::vector<std::string> alertsOf(bool noMedicalDocument, bool old, const std::vector<CertificateCheck>& checks) {
+  std::vector<std::string> alerts;
+  if (noMedicalDocument) alerts.push_back("Aucun certificat médical clairement détecté dans le dossier importé.");
+  if (old)
+    alerts.push_back(
+        "Le certificat le plus récent semble dater de plus de 6 mois : à actualiser si la situation a changé.");
+  std::size_t missing = 0, warning = 0;
+  for (const CertificateCheck& c : checks)
+    if (c.status == CertificateCheckStatus::missing && missing++ < kMissingAlerts)
+      alerts.push_back(c.label + " non retrouvé ou trop vague : à préciser si ce point concerne la personne.");
+  for (const CertificateCheck& c : checks)
+    if (c.status == CertificateCheckStatus::warning && warning++ < kWarningAlerts)
+      alerts.push_back(c.label +
+                       " détecté mais peu détaillé : une quantification peut renforcer la compréhension du dossier.");
+  return alerts;
+}
+
+CertificateLevel sectionLevel(int score) {
+  if (score >= kSection.okFrom) return CertificateLevel::ok;
+  return score >= kSection.warningFrom ? CertificateLevel::warning : CertificateLevel::danger;
+}
+
+std::vector<CertificateSection> sectionsOf(const PatternHits& hits, const std::vector<CertificateCheck>& checks) {
+  std::vector<CertificateSection> sections;
+  for (std::size_t i = 0; i < certificateSections().size(); ++i) {
+    const CertificateSectionRow& row = certificateSections()[i];
+    CertificateSection s;
+    s.title = row.title;
+    s.description = row.description;
+    s.score = std::clamp(kSection.base + kSection.perHit * hits.sections[i], kSection.min, kSection.max);
+    s.status = sectionLevel(s.score);
+    for (const CertificateSectionItem& item : row.items)
+      s.items.push_back(item.check.empty() || checkIsOk(checks, item.check) ? item.whenOk : item.otherwise);
+    sections.push_back(std::move(s));
+  }
+  return sections;
+}
+
+std::vector<std::string> profileSignalsOf(const PatternHits& hits) {
+  std::vector<std::string> signals;
+  for (std::size_t i = 0; i < profileSignalRules().size(); ++i)
+    if (hits.profile[i] > 0) signals.push_back(profileSignalRules()[i].label);
+  if (signals.empty()) signals.push_back("profil fonctionnel à compléter avec les pièces importées");
+  return signals;
+}
+
+// The checks not fully met, unquantified pain, then the missing work-item rules; at
+// most kMaxWorkItems.
+std::vector<std::string> workItemsOf(const std::vector<CertificateCheck>& checks, const PatternHits& hits,
+                                     const std::string& corpus) {
+  std::vector<std::string> items;
+  for (const CertificateCheck& c : checks)
+    if (c.status != CertificateCheckStatus::ok) items.push_back(c.label + " : " + c.detail);
+  static const JsRegex kPainOutOfTen(R"(douleur[^\d]{0,30}\d{1,2}\s*/\s*10)");
+  // The corpus is made of folds, which are valid UTF-8.
+  if (!kPainOutOfTen.testValid(corpus)) items.push_back("Douleur /10 à préciser");
+  for (std::size_t i = 0; i < certificateWorkItemRules().size(); ++i)
+    if (hits.workItems[i] == 0) items.push_back(certificateWorkItemRules()[i].text);
+  if (items.size() > kMaxWorkItems) items.resize(kMaxWorkItems);
+  return items;
+}
+
 std::string workingText(const CertificateAnalysis& a, const std::string& dateLabel) {
   std::vector<std::string> lines{
       "Résumé fonctionnel pour consultation / certificat médical MDPH",
@@ -207,93 +314,26 @@ std::string workingText(const CertificateAnalysis& a, const std::string& dateLab
                {"", "Garde-fou : " + certificateDisclaimer(),
                 "Ombrivel n'écrit pas le certificat à la place du médecin, ne pose pas de diagnostic et ne promet "
                 "aucune AAH, PCH, CMI, invalidité ou décision favorable."});
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) out += '\n';
-    out += lines[i];
-  }
-  return out;
+  return joined(lines, "\n");
 }
 
 }  // namespace
 
 CertificateAnalysis analyseCertificate(const Vault& vault, TimePoint now) {
   CertificateAnalysis a;
-  // Each document is folded once while it stays unchanged.
-  static DocumentMemo<FoldedDocument> folds;
-  const auto kept = folds.of(vault.documents, foldDocument);
-  std::vector<const FoldedDocument*> medical;
-  for (std::size_t i = 0; i < vault.documents.size(); ++i) {
-    if (isMedical(*kept[i])) {
-      a.documents.push_back(vault.documents[i]);
-      medical.push_back(kept[i].get());
-    }
-  }
-
-  const std::string corpus = buildCorpus(medical, kept);
+  const std::string corpus = readDocuments(vault, a.documents);
   const PatternHits hits(corpus);
-
-  int ok = 0, warning = 0;
-  for (std::size_t i = 0; i < certificateChecks().size(); ++i) {
-    const CertificateCheckRow& row = certificateChecks()[i];
-    const CertificateCheckStatus status = statusOfHits(hits.checks[i]);
-    ok += status == CertificateCheckStatus::ok;
-    warning += status == CertificateCheckStatus::warning;
-    a.checks.push_back({row.label, row.detail, status});
-  }
-
+  a.checks = checksOf(hits);
   const std::optional<LatestDate> latest = latestMedicalDate(a.documents);
-  if (latest) {
-    using namespace std::chrono;
-    const long long ageDays = floor<days>(now - latest->when).count();
-    a.isOld = ageDays > kOldAfterDays;
-  }
-  a.latestDateLabel = latest ? frenchDate(latest->iso) : "date non détectée";
-
-  int score = a.documents.empty() ? 18 - 8 : 36 + 8 * ok + 3 * warning;
-  if (a.isOld) score -= 12;
-  a.score = std::clamp(score, 12, 94);
-
-  if (a.documents.empty()) a.alerts.push_back("Aucun certificat médical clairement détecté dans le dossier importé.");
-  if (a.isOld)
-    a.alerts.push_back(
-        "Le certificat le plus récent semble dater de plus de 6 mois : à actualiser si la situation a changé.");
-  std::size_t missingAlerts = 0, warningAlerts = 0;
-  for (const CertificateCheck& c : a.checks)
-    if (c.status == CertificateCheckStatus::missing && missingAlerts++ < kMissingAlerts)
-      a.alerts.push_back(c.label + " non retrouvé ou trop vague : à préciser si ce point concerne la personne.");
-  for (const CertificateCheck& c : a.checks)
-    if (c.status == CertificateCheckStatus::warning && warningAlerts++ < kWarningAlerts)
-      a.alerts.push_back(c.label +
-                         " détecté mais peu détaillé : une quantification peut renforcer la compréhension du dossier.");
-
-  for (std::size_t i = 0; i < certificateSections().size(); ++i) {
-    const CertificateSectionRow& row = certificateSections()[i];
-    CertificateSection s;
-    s.title = row.title;
-    s.description = row.description;
-    s.score = std::clamp(28 + 13 * hits.sections[i], 22, 96);
-    s.status = s.score >= 72 ? CertificateLevel::ok : s.score >= 46 ? CertificateLevel::warning : CertificateLevel::danger;
-    for (const CertificateSectionItem& item : row.items)
-      s.items.push_back(item.check.empty() || checkIsOk(a.checks, item.check) ? item.whenOk : item.otherwise);
-    a.cerfaSections.push_back(std::move(s));
-  }
-
-  for (std::size_t i = 0; i < profileSignalRules().size(); ++i)
-    if (hits.profile[i] > 0) a.profileSignals.push_back(profileSignalRules()[i].label);
-  if (a.profileSignals.empty()) a.profileSignals.push_back("profil fonctionnel à compléter avec les pièces importées");
-
-  for (const CertificateCheck& c : a.checks)
-    if (c.status != CertificateCheckStatus::ok) a.workItems.push_back(c.label + " : " + c.detail);
-  static const JsRegex kPainOutOfTen(R"(douleur[^\d]{0,30}\d{1,2}\s*/\s*10)");
-  // The corpus is made of folds, which are valid UTF-8.
-  if (!kPainOutOfTen.testValid(corpus)) a.workItems.push_back("Douleur /10 à préciser");
-  for (std::size_t i = 0; i < certificateWorkItemRules().size(); ++i)
-    if (hits.workItems[i] == 0) a.workItems.push_back(certificateWorkItemRules()[i].text);
-  if (a.workItems.size() > kMaxWorkItems) a.workItems.resize(kMaxWorkItems);
-
+  a.isOld = latest && isOutdated(latest->when, now);
+  a.latestDateLabel = latest ? frenchShortDate(latest->iso) : "date non détectée";
+  a.score = qualityScore(a.documents.empty(), a.checks, a.isOld);
+  a.alerts = alertsOf(a.documents.empty(), a.isOld, a.checks);
+  a.cerfaSections = sectionsOf(hits, a.checks);
+  a.profileSignals = profileSignalsOf(hits);
+  a.workItems = workItemsOf(a.checks, hits, corpus);
   a.suggestions = certificateSuggestions();
-  a.summaryExport = workingText(a, latest ? frenchDate(latest->iso) : "date à vérifier");
+  a.summaryExport = workingText(a, latest ? frenchShortDate(latest->iso) : "date à vérifier");
   return a;
 }
 

@@ -10,7 +10,9 @@
 #include "analysis/assessment.h"
 #include "analysis/dossier_checks.h"
 #include "analysis/letter_reading.h"
+#include "core/french_date.h"
 #include "core/text/ocr_repair.h"
+#include "core/text/text_util.h"
 #include "core/version.h"
 #include "demo/demo_scenarios.h"
 #include "mobile/mobile_readers.h"
@@ -24,15 +26,6 @@ constexpr int kLetterCount = 8;
 constexpr std::size_t kDangerAlerts = 5;
 constexpr std::size_t kOtherAlerts = 10;
 constexpr std::size_t kActionCards = 6;
-
-std::string joined(const std::vector<std::string>& items, const std::string& separator) {
-  std::string out;
-  for (const auto& item : items) {
-    if (!out.empty()) out += separator;
-    out += item;
-  }
-  return out;
-}
 
 std::string outOf100(int score) { return std::to_string(score) + "/100"; }
 
@@ -63,12 +56,6 @@ const DemoScenario* knownScenario(const std::string& id) {
   for (const DemoScenario& s : demoScenarios())
     if (s.id == id) return &s;
   return nullptr;
-}
-
-std::string frenchDateTime(TimePoint t) {
-  const std::string iso = isoTime(t);
-  std::string out;
-  return formatLocalTime(iso, "%d/%m/%Y %H:%M:%S", out) ? out : iso;
 }
 
 // Everything the boxes read, computed once.
@@ -403,7 +390,7 @@ DossierDiagnostic buildDossierDiagnostic(const Vault& vault, const std::optional
   DossierDiagnostic d;
   d.title = demoScenario ? "Rapport de démonstration Ombrivel" : "Diagnostic Ombrivel - Dossier intelligent";
   d.version = kAppVersion;
-  d.generatedAt = frenchDateTime(now);
+  d.generatedAt = frenchDateTime(isoTime(now));
   if (demoScenario)
     if (const DemoScenario* s = knownScenario(*demoScenario))
       d.demoProfile = s->title + " - " + s->profile + ". " + s->summary;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/text_util.h"
 #include "reports/dossier_diagnostic.h"
 
 namespace ombrivel {
@@ -45,15 +46,6 @@ constexpr Section kSections[] = {
 // A sub-line of a letter, hence the two leading spaces.
 constexpr const char* kAnnexNotice =
     "  Annexe : texte OCR brut joint au diagnostic imprimable, à vérifier (peut contenir des erreurs).";
-
-std::string joined(const std::vector<std::string>& items, const std::string& separator) {
-  std::string out;
-  for (const auto& item : items) {
-    if (!out.empty()) out += separator;
-    out += item;
-  }
-  return out;
-}
 
 // Lead, text and list on one line.
 std::string flat(const DiagnosticLine& l) {

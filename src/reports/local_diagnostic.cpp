@@ -2,6 +2,7 @@
 
 #include "analysis/assessment.h"
 #include "analysis/dossier_checks.h"
+#include "core/text/text_util.h"
 #include "core/version.h"
 #include "knowledge/packs.h"
 #include "mobile/packet.h"
@@ -123,12 +124,7 @@ std::string localDiagnosticReport(const ReportContext& c, const std::vector<OcrC
                              "- PDF : classement prudent tant que l'OCR PDF complet n'est pas stabilisé.", "",
                              "Dernière action : " + c.lastAction,
                              "Dernière erreur : " + (c.lastError.empty() ? std::string("Aucune") : c.lastError)});
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) out += '\n';
-    out += lines[i];
-  }
-  return out;
+  return joined(lines, "\n");
 }
 
 }  // namespace ombrivel

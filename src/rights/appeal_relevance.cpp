@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text/fold.h"
+#include "core/text/text_util.h"
 #include "rights/findings.h"
 
 namespace ombrivel {
@@ -14,15 +15,6 @@ constexpr int kMinScore = 5;
 constexpr int kMaxScore = 92;
 constexpr std::size_t kReasoningLimit = 5;
 constexpr std::size_t kCriteriaShown = 3;
-
-std::string joinFirst(const std::vector<std::string>& items, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size() && i < count; ++i) {
-    if (i) out += ", ";
-    out += items[i];
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -166,9 +158,9 @@ std::vector<std::string> readingCriteria(const AidDecision& decision, const std:
   }
   criteria.push_back("motif officiel de la notification à lire en priorité");
   criteria.push_back(limitations.empty() ? "limitations fonctionnelles à documenter"
-                                         : "limitations repérées : " + joinFirst(limitations, kCriteriaShown));
+                                         : "limitations repérées : " + joined(limitations, ", ", kCriteriaShown));
   criteria.push_back(medical.empty() ? "pièces médicales à compléter si nécessaire"
-                                     : "pièces médicales repérées : " + joinFirst(medical, kCriteriaShown));
+                                     : "pièces médicales repérées : " + joined(medical, ", ", kCriteriaShown));
   return criteria;
 }
 

@@ -6,6 +6,7 @@
 #include "core/document_memo.h"
 #include "core/text/fold.h"
 #include "core/text/folded_pieces.h"
+#include "core/text/text_util.h"
 #include "rights/pre_evaluation_table.h"
 
 namespace ombrivel {
@@ -16,17 +17,11 @@ constexpr std::size_t kIncompleteNeedsPoints = 3;
 constexpr std::size_t kIncompleteBelowItems = 5;
 constexpr std::size_t kPointsShown = 4;
 
-std::string joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? " " : "") + parts[i];
-  return out;
-}
-
 // One document's part of the folded dossier text: labels, intents, notes, actions and
 // the read text.
 std::string preEvaluationPiece(const DossierDocument& d) {
-  return foldText(d.name + " " + d.type + " " + d.organization + " " + joined(d.intents) + " " + joined(d.notes) + " " +
-                  joined(d.suggestedActions) + " " + d.ocrText.value_or(""));
+  return foldText(d.name + " " + d.type + " " + d.organization + " " + joined(d.intents, " ") + " " +
+                  joined(d.notes, " ") + " " + joined(d.suggestedActions, " ") + " " + d.ocrText.value_or(""));
 }
 
 // The longest folded signal word, in bytes: how far a word may reach into a document

@@ -2,6 +2,7 @@
 
 #include "core/text/extractors.h"
 #include "core/text/fold.h"
+#include "core/text/text_util.h"
 
 namespace ombrivel {
 namespace {
@@ -105,10 +106,8 @@ void noteRefusalGrounds(const std::vector<AidDecision>& decisions, const std::ve
     notes.review.push_back("Délai et voie de recours non lus clairement : relever la date de notification, le RAPO "
                            "ou recours gracieux éventuel et la voie contentieuse indiquée.");
   if (!signals.missingOfficialReasons.empty()) {
-    std::string labels;
-    for (std::size_t i = 0; i < signals.missingOfficialReasons.size(); ++i)
-      labels += (i ? ", " : "") + signals.missingOfficialReasons[i];
-    notes.review.push_back("Motifs officiels à retrouver pour : " + labels + ".");
+    notes.review.push_back("Motifs officiels à retrouver pour : " + joined(signals.missingOfficialReasons, ", ") +
+                           ".");
   }
 }
 

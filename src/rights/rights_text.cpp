@@ -4,6 +4,7 @@
 #include "core/text/fold.h"
 #include "core/text/folded_pieces.h"
 #include "core/text/js_regex.h"
+#include "core/text/text_util.h"
 #include "core/unicode.h"
 #include "rights/rights_tables.h"
 
@@ -15,15 +16,6 @@ namespace {
 // Placeholders for non-ASCII code units; they never occur in an ASCII phrase.
 constexpr char kOtherUnit = '\x80';
 constexpr char kSpaceUnit = '\x81';  // non-ASCII white space (U+00A0, U+2028…)
-
-std::string joined(const std::vector<std::string>& parts, const char* separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += separator;
-    out += parts[i];
-  }
-  return out;
-}
 
 }  // namespace
 

@@ -47,15 +47,6 @@ bool containsAny(const std::string& haystack, const std::vector<std::string>& ne
   return false;
 }
 
-std::string joinWithBlanks(const std::vector<std::string>& parts) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += ' ';
-    out += parts[i];
-  }
-  return out;
-}
-
 constexpr std::size_t kNone = std::u16string::npos;
 
 const std::unordered_map<std::string_view, std::string_view>& accentWords() {
@@ -106,8 +97,8 @@ bool looksOcrDamaged(const std::string& text) {
 
 std::string selectOcrExcerpt(const DossierDocument& document) {
   std::string raw = document.ocrText.value_or("");
-  if (raw.empty()) raw = joinWithBlanks(document.notes);
-  if (raw.empty()) raw = joinWithBlanks(document.suggestedActions);
+  if (raw.empty()) raw = joined(document.notes, " ");
+  if (raw.empty()) raw = joined(document.suggestedActions, " ");
   std::string source = collapseWhiteSpace(raw);
   if (source.empty()) return "";
 

@@ -57,4 +57,13 @@ std::string escapeRegex(const std::string& literal) {
   return out;
 }
 
+std::string joined(const std::vector<std::string>& items, std::string_view separator, std::size_t atMost) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size() && i < atMost; ++i) {
+    if (i) out += separator;
+    out += items[i];
+  }
+  return out;
+}
+
 }  // namespace ombrivel

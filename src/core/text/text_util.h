@@ -1,8 +1,11 @@
 #pragma once
-// Internal helpers of the text module: code-point iteration over valid UTF-8,
-// JavaScript's trim and white-space collapsing, UTF-16 slicing.
+// Small text helpers: code-point iteration over valid UTF-8, JavaScript's trim and
+// white-space collapsing, UTF-16 slicing, joining a list.
 #include <cstddef>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ombrivel {
 
@@ -73,5 +76,9 @@ std::string collapseWhiteSpace(const std::string& s);
 std::string sliceUtf16(const std::string& s, std::size_t begin, std::size_t end);
 // ASCII-escaped literal for use inside a JsRegex pattern.
 std::string escapeRegex(const std::string& literal);
+// The first `atMost` items (all by default) with `separator` between each two; an
+// empty item keeps its place.
+std::string joined(const std::vector<std::string>& items, std::string_view separator,
+                   std::size_t atMost = std::numeric_limits<std::size_t>::max());
 
 }  // namespace ombrivel

@@ -11,23 +11,16 @@
 #include "analysis/letter_reading.h"
 #include "ui/vault/vault_screens.h"
 #include "core/clock.h"
+#include "core/french_date.h"
 #include "core/text/ocr_repair.h"
 #include "analysis/action_plan.h"
+#include "core/text/text_util.h"
 #include "mobile/mobile_readers.h"
 #include "knowledge/pack_display.h"
 #include "rights/pre_evaluation.h"
 
 namespace ombrivel {
 namespace {
-
-std::string joined(const std::vector<std::string>& items, std::size_t count, const std::string& sep) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size() && i < count; ++i) {
-    if (i) out += sep;
-    out += items[i];
-  }
-  return out;
-}
 
 std::vector<std::string> accented(const std::vector<std::string>& items) {
   std::vector<std::string> out;
@@ -173,7 +166,7 @@ void explanationsPanel(Html& h, const View& v, const Vault& vault) {
     labelled(h, "Ce que ce document veut dire : ", e.simpleMeaning);
     if (e.shortSynthesis) h.el("p", *e.shortSynthesis);
     if (e.keySignals && !e.keySignals->empty())
-      labelled(h, "Mots clés détectés : ", joined(*e.keySignals, e.keySignals->size(), " · "));
+      labelled(h, "Mots clés détectés : ", joined(*e.keySignals, " · "));
     if (e.normalizedReading)
       labelled(h, "Lecture corrigée prioritaire (à vérifier) : ",
                *e.normalizedReading + (e.readingConfidence ? " (" + *e.readingConfidence + ")" : std::string()));
@@ -186,8 +179,8 @@ void explanationsPanel(Html& h, const View& v, const Vault& vault) {
       h.el("pre", *e.sourceExcerpt, {{"class", "ocr-excerpt"}});
       h.close("details");
     }
-    labelled(h, "Pourquoi Ombrivel le pense : ", joined(e.why, 2, " · "));
-    labelled(h, "À faire maintenant : ", e.actions.empty() ? "Relire avant partage." : joined(e.actions, 2, " · "));
+    labelled(h, "Pourquoi Ombrivel le pense : ", joined(e.why, " · ", 2));
+    labelled(h, "À faire maintenant : ", e.actions.empty() ? "Relire avant partage." : joined(e.actions, " · ", 2));
     labelled(h, "Garde-fou : ", e.guardrail);
     h.close("article");
   }
@@ -378,16 +371,6 @@ Html alertItem(const std::string& title, const std::string& detail, const std::s
   h.el("p", detail);
   h.close("div");
   return h;
-}
-
-std::string frenchShortDate(const std::string& isoDate) {
-  std::string out;
-  return formatLocalTime(isoDate, "%d/%m/%Y", out) ? out : isoDate;
-}
-
-std::string frenchDateTime(const std::string& isoDate) {
-  std::string out;
-  return formatLocalTime(isoDate, "%d/%m/%Y %H:%M:%S", out) ? out : isoDate;
 }
 
 void forgetDossierScreenMemo() { explanationMemo().clear(); }

@@ -48,9 +48,5 @@ Html alertItem(const std::string& title, const std::string& detail, const std::s
 inline Html alertItem(const std::string& title, const std::string& detail, AlertLevel level) {
   return alertItem(title, detail, toString(level));
 }
-// "dd/mm/yyyy" and "dd/mm/yyyy hh:mm:ss" in local time; a text that is not a date is
-// shown as it is rather than hidden.
-std::string frenchShortDate(const std::string& isoDate);
-std::string frenchDateTime(const std::string& isoDate);
 
 }  // namespace ombrivel

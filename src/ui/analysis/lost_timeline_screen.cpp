@@ -6,6 +6,7 @@
 #include "analysis/dossier_checks.h"
 #include "ui/analysis/dossier_screens.h"
 #include "core/clock.h"
+#include "core/french_date.h"
 
 namespace ombrivel {
 namespace {

@@ -1,24 +1,11 @@
 // The import section: the drop zone, the phone-packet box and the last import report.
 #include <algorithm>
-#include <ctime>
 
 #include "ui/intake/import_screen.h"
-#include "core/clock.h"
+#include "core/french_date.h"
 
 namespace ombrivel {
 namespace {
-
-// "15/12/2026 14:05" in the local time zone, as a French reader writes it.
-std::string frenchDateTime(const std::string& iso) {
-  TimePoint t;
-  if (!parseIsoTime(iso, t)) return iso;
-  std::time_t tt = std::chrono::system_clock::to_time_t(t);
-  std::tm tm{};
-  localtime_r(&tt, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M:%S", &tm);
-  return buf;
-}
 
 Html drawLastImport(const View& v) {
   Html h;

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "ui/analysis/dossier_screens.h"
+#include "core/french_date.h"
+#include "core/text/text_util.h"
 #include "mobile/packet_check.h"
 #include "mobile/qr_session.h"
 
@@ -16,12 +17,6 @@ void button(Html& h, const std::string& label, const std::string& action, const 
   h.open("button", {{"type", "button"}, {"class", cls}, {"data-action", action}});
   h.text(label);
   h.close("button");
-}
-
-std::string joinDot(const std::vector<std::string>& items, size_t n) {
-  std::string out;
-  for (size_t i = 0; i < std::min(n, items.size()); ++i) out += (i ? " · " : "") + items[i];
-  return out;
 }
 
 void plainList(Html& h, std::initializer_list<const char*> items) {
@@ -220,14 +215,14 @@ void drawImportHistory(Html& h, const View& v) {
       if (items.empty()) return;
       h.open("p");
       h.el("strong", label);
-      h.text(" " + joinDot(items, n));
+      h.text(" " + joined(items, " · ", n));
       h.close("p");
     };
     line("Données reçues :", r.received, 3);
     line("Documents/photos :", r.documents, 2);
     line("Alertes :", r.alerts, 2);
     line("À vérifier :", r.missing, 2);
-    h.el("p", r.warnings.empty() ? "Import local sans alerte majeure." : "À relire : " + joinDot(r.warnings, 2),
+    h.el("p", r.warnings.empty() ? "Import local sans alerte majeure." : "À relire : " + joined(r.warnings, " · ", 2),
          {{"class", "note"}});
     h.close("li");
   }

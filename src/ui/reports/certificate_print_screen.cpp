@@ -1,5 +1,6 @@
 // The printable certificate summary put in place of the section: a doctor prints it
 // (or saves it as PDF) to take into the consultation.
+#include "core/french_date.h"
 #include "core/version.h"
 #include "demo/demo_scenarios.h"
 #include "practitioner/certificate_analysis.h"
@@ -29,8 +30,7 @@ Html drawCertificatePrintPreview(const Vault& vault, const std::string& workingT
                                  TimePoint now) {
   const CertificateAnalysis a = analyseCertificate(vault, now);
   const CertificateGrade grade = gradeCertificate(a.score);
-  std::string when;
-  if (!formatLocalTime(isoTime(now), "%d/%m/%Y %H:%M", when)) when = isoTime(now);
+  const std::string when = frenchDateTimeToMinute(isoTime(now));
 
   Html h;
   h.open("article", {{"class", "printable-report certificate-print"}});

@@ -1,6 +1,6 @@
 #include "ui/updates/updates_screen.h"
 
-#include "core/clock.h"
+#include "core/french_date.h"
 #include "core/unicode.h"
 #include "core/version.h"
 #include "updates/installer_name.h"
@@ -57,8 +57,7 @@ void drawStatePanel(Html& h, const Json& info) {
   const std::string progress = progressLine(info);
   if (!progress.empty()) h.el("p", progress, {{"id", "update-progress"}});
   const std::string checked = jsonText(info, "checkedAt");
-  std::string when;
-  if (!checked.empty()) h.el("p", "Vérifié le " + (formatLocalTime(checked, "%d/%m/%Y %H:%M:%S", when) ? when : checked));
+  if (!checked.empty()) h.el("p", "Vérifié le " + frenchDateTime(checked));
   h.close("div");
   const std::string notes = jsonText(info, "notes");
   if (!notes.empty()) {

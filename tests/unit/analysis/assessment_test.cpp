@@ -67,7 +67,7 @@ TEST(Assessment, DocumentTestsReadNotesAndFoldedIntents) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.d.name + " / " + c.d.organization);
-    EXPECT_EQ(isMedicalDocument(c.d), c.medical);
+    EXPECT_EQ(mentionsCertificateOrDoctor(c.d), c.medical);
     EXPECT_EQ(isMdphDocument(c.d), c.mdph);
     EXPECT_EQ(isLifeProjectDocument(c.d), c.story);
     EXPECT_EQ(hasUnresolvedOrganization(c.d), c.unresolved);

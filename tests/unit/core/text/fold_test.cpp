@@ -102,6 +102,26 @@ TEST(UniqueNonEmpty, KeepsFirstOccurrenceInOrder) {
             (std::vector<std::string>{"x", "y"}));
 }
 
+TEST(Joined, SeparatorsBetweenTheFirstItems) {
+  struct Case {
+    std::vector<std::string> items;
+    const char* separator;
+    std::size_t atMost;
+    std::string expected;
+  };
+  const std::size_t all = std::numeric_limits<std::size_t>::max();
+  const Case cases[] = {
+      {{}, ", ", all, ""},
+      {{"a"}, ", ", all, "a"},
+      {{"a", "b", "c"}, " · ", all, "a · b · c"},
+      {{"", "b", ""}, "/", all, "/b/"},  // an empty item keeps its separators
+      {{"a", "b", "c"}, "\n", 2, "a\nb"},
+      {{"a", "b"}, ", ", 5, "a, b"},
+      {{"a", "b"}, ", ", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(joined(c.items, c.separator, c.atMost), c.expected);
+}
+
 }  // namespace
 }  // namespace ombrivel
 
