@@ -28,7 +28,7 @@ find . \( -name '*.h' -o -name '*.cpp' \) -print | sort |
       if (target ~ /\.\./) { print "climbs out of its folder: " file ": \"" target "\"" > "/dev/stderr"; bad = 1; next }
       to = folder(target)
       if (to == from || !(substr(to, 1, index(to "/", "/") - 1) in known)) next
-      print from, to > edges
+      print from, to >> edges
       if (!isInterface(from) && isInterface(to)) {
         print "an engine includes the interface: " file ": \"" target "\"" > "/dev/stderr"; bad = 1
       }
