@@ -68,7 +68,7 @@ DocumentFacts factsOfDocument(const DossierDocument& d) {
 
 // Each document's facts are read once while it stays unchanged.
 std::vector<DocumentFacts> factsOf(const std::vector<DossierDocument>& documents) {
-  static DocumentMemo<DocumentFacts> memo;
+  DocumentMemo<DocumentFacts>& memo = keptPerDocument<DocumentFacts>(KeptPerDocument::assessmentFacts);
   std::vector<DocumentFacts> facts;
   facts.reserve(documents.size());
   for (const auto& f : memo.of(documents, factsOfDocument)) facts.push_back(*f);

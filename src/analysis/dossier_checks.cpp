@@ -78,7 +78,7 @@ CheckFacts checkFactsOf(const DossierDocument& d) {
 }
 
 std::vector<std::shared_ptr<const CheckFacts>> checkFacts(const std::vector<DossierDocument>& documents) {
-  static DocumentMemo<CheckFacts> memo;
+  DocumentMemo<CheckFacts>& memo = keptPerDocument<CheckFacts>(KeptPerDocument::checkFacts);
   return memo.of(documents, checkFactsOf);
 }
 

@@ -2,7 +2,8 @@
 // Remembers the explanation of each document between drawings of the dossier screen.
 // A document's explanation depends on the document alone (no clock, no other
 // document), so it is kept under the document's fingerprint (every field): any change
-// gives a new entry, never a stale one. Only the documents of the last call are kept.
+// gives a new entry, never a stale one. Only the documents of the last call are kept,
+// in the program's `letterExplanations` memo (core/document_memo.h).
 #include <vector>
 
 #include "analysis/letter_reading.h"
@@ -17,7 +18,7 @@ class ExplanationMemo {
   void clear() { memo_.clear(); }
 
  private:
-  DocumentMemo<DocumentExplanation> memo_;
+  DocumentMemo<DocumentExplanation>& memo_ = keptPerDocument<DocumentExplanation>(KeptPerDocument::letterExplanations);
 };
 
 }  // namespace ombrivel

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace ombrivel {
@@ -109,6 +110,21 @@ void forEachInParallel(std::size_t count, const std::function<void(std::size_t)>
   run();
   for (std::thread& t : pool) t.join();
   if (failure) std::rethrow_exception(failure);
+}
+
+void* kept(KeptPerDocument which, std::type_index type, void* (*make)()) {
+  struct Kept {
+    std::type_index type;
+    void* memo;
+  };
+  // Its own lock: making a memo enrols it in the registry, which takes the registry's.
+  static std::mutex mutex;
+  static std::map<KeptPerDocument, Kept>* memos = new std::map<KeptPerDocument, Kept>();  // never freed: see the header
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = memos->find(which);
+  if (it == memos->end()) it = memos->emplace(which, Kept{type, make()}).first;
+  if (it->second.type != type) throw std::logic_error("a per-document memo asked for with two types");
+  return it->second.memo;
 }
 
 }  // namespace document_memo_detail

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -99,5 +100,35 @@ class DocumentMemo {
   std::unordered_map<std::uint64_t, std::shared_ptr<const T>> byContent_;
   std::uint64_t computed_ = 0;
 };
+
+// Every memo the analyses keep per document, in one list. Each is made at its first use
+// and lives to the end of the program, holding values of the open vault's documents
+// only: forgetDocumentMemos() empties them all when a vault closes or is replaced
+// (closeVault, replaceVault), before anything else can read them.
+enum class KeptPerDocument {
+  assessmentFacts,     // analysis/assessment: the classifier facts the score reads
+  checkFacts,          // analysis/dossier_checks: medical / MDPH / story, walking, pain, date facts
+  letterExplanations,  // analysis/explanation_memo: each letter explained in plain French
+  guidanceCorpus,      // knowledge/pack_guidance: the dossier guidance's search corpus
+  packSearchDigest,    // knowledge/pack_guidance: the whole-dossier pack search
+  packPieceDigest,     // knowledge/pack_guidance: the pieces the action cards look for
+  rightsSignals,       // rights/pre_evaluation: the rights pre-evaluation's signals
+  rightsText,          // rights/rights_text: the decision reading's indexed text
+  mobileSections,      // mobile/mobile_readers: the phone's dictation and daily-life sections
+  certificateFolds,    // practitioner/certificate_analysis: the certificate analysis's folded texts
+};
+
+namespace document_memo_detail {
+// The memo named `which`, made by `make` at its first use; asking for it with another
+// type than the first is a programming error and throws std::logic_error.
+void* kept(KeptPerDocument which, std::type_index type, void* (*make)());
+}  // namespace document_memo_detail
+
+// The memo of `which`, holding values of type T.
+template <class T>
+DocumentMemo<T>& keptPerDocument(KeptPerDocument which) {
+  return *static_cast<DocumentMemo<T>*>(
+      document_memo_detail::kept(which, std::type_index(typeid(T)), []() -> void* { return new DocumentMemo<T>(); }));
+}
 
 }  // namespace ombrivel

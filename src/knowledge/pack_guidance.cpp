@@ -246,7 +246,7 @@ std::vector<std::shared_ptr<const Part>> partsOf(const std::vector<std::shared_p
 
 // searchCorpus, document by document, for the dossier guidance.
 std::vector<std::shared_ptr<const CorpusDigest>> searchCorpusDigests(const std::vector<DossierDocument>& documents) {
-  static DocumentMemo<CorpusDigest> memo;
+  DocumentMemo<CorpusDigest>& memo = keptPerDocument<CorpusDigest>(KeptPerDocument::guidanceCorpus);
   return memo.of(documents, [](const DossierDocument& d) {
     return corpusDigest(searchPiece(d), PieceUse::dossierGuidance);
   });
@@ -255,14 +255,16 @@ std::vector<std::shared_ptr<const CorpusDigest>> searchCorpusDigests(const std::
 }  // namespace
 
 std::vector<PackSearchResult> searchWholeDossier(const std::vector<DossierDocument>& documents, int limit) {
-  static DocumentMemo<PackSearchIndex::Digest> memo;
+  DocumentMemo<PackSearchIndex::Digest>& memo =
+      keptPerDocument<PackSearchIndex::Digest>(KeptPerDocument::packSearchDigest);
   return packSearchIndex().searchDigests(
       memo.of(documents, [](const DossierDocument& d) { return packSearchIndex().digest(foldTextDashes(fullCorpus({d}))); }),
       limit);
 }
 
 PiecePresence wholeDossierPieces(const std::vector<DossierDocument>& documents) {
-  static DocumentMemo<PhraseAutomaton::PieceDigest> memo;
+  DocumentMemo<PhraseAutomaton::PieceDigest>& memo =
+      keptPerDocument<PhraseAutomaton::PieceDigest>(KeptPerDocument::packPieceDigest);
   return PiecePresence(memo.of(documents, [](const DossierDocument& d) {
                          return pieceDigest(foldText(fullCorpus({d})), PieceUse::actionCards);
                        }),

@@ -83,7 +83,7 @@ DocumentSections sectionsOf(const DossierDocument& d) {
 }
 
 std::vector<std::shared_ptr<const DocumentSections>> sectionsOf(const std::vector<DossierDocument>& documents) {
-  static DocumentMemo<DocumentSections> memo;
+  DocumentMemo<DocumentSections>& memo = keptPerDocument<DocumentSections>(KeptPerDocument::mobileSections);
   return memo.of(documents, [](const DossierDocument& d) { return sectionsOf(d); });
 }
 

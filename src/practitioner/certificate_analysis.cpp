@@ -188,7 +188,7 @@ const char* sectionStateWord(CertificateLevel status) {
 // The medical documents go to `medical`; the corpus every keyword test reads comes
 // back. Each document is folded once while it stays unchanged.
 std::string readDocuments(const Vault& vault, std::vector<DossierDocument>& medical) {
-  static DocumentMemo<FoldedDocument> folds;
+  DocumentMemo<FoldedDocument>& folds = keptPerDocument<FoldedDocument>(KeptPerDocument::certificateFolds);
   const auto kept = folds.of(vault.documents, foldDocument);
   std::vector<const FoldedDocument*> medicalFolds;
   for (std::size_t i = 0; i < vault.documents.size(); ++i) {

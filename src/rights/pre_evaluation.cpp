@@ -53,7 +53,7 @@ DocumentSignals signalsOf(const DossierDocument& d) {
 
 // The signals of the whole dossier's folded text (documents joined by blanks).
 std::map<RightsSignal, bool> dossierSignals(const Vault& vault) {
-  static DocumentMemo<DocumentSignals> memo;
+  DocumentMemo<DocumentSignals>& memo = keptPerDocument<DocumentSignals>(KeptPerDocument::rightsSignals);
   const auto perDocument = memo.of(vault.documents, signalsOf);
   const auto& table = rightsSignalTable();
   std::vector<bool> found(table.size(), false);

@@ -39,7 +39,7 @@ std::string rightsDossierText(const std::vector<DossierDocument>& documents) {
 }
 
 RightsText dossierRightsText(const std::vector<DossierDocument>& documents) {
-  static DocumentMemo<RightsText> texts;
+  DocumentMemo<RightsText>& texts = keptPerDocument<RightsText>(KeptPerDocument::rightsText);
   return RightsText(texts.of(documents, [](const DossierDocument& d) { return RightsText(documentFold(d)); }));
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
+#include "core/document_memo.h"
 #include "core/text/fold.h"
 #include "rights/rights_tables.h"
 #include "rights/rights_text.h"
@@ -69,6 +71,26 @@ TEST(RightsText, DossierTextFromItsDocuments) {
   empty.id = "c";
   for (const auto& docs : std::vector<std::vector<DossierDocument>>{{}, {a}, {a, b}, {b, empty, a}, {a, a}})
     expectSameText(dossierRightsText(docs), RightsText(rightsDossierText(docs)), std::to_string(docs.size()) + " documents");
+}
+
+// The decision reading keeps its texts in the named memo: the same one at every call,
+// filled by dossierRightsText, emptied with the others when the vault closes; asking
+// for it with another type is refused rather than read as the wrong values.
+TEST(RightsText, KeptInItsNamedMemo) {
+  DocumentMemo<RightsText>& memo = keptPerDocument<RightsText>(KeptPerDocument::rightsText);
+  EXPECT_EQ(&memo, &keptPerDocument<RightsText>(KeptPerDocument::rightsText));
+  DossierDocument letter;
+  letter.id = "a";
+  letter.ocrText = "La CDAPH a refusé l'AAH.";
+  forgetDocumentMemos();
+  const std::uint64_t before = memo.computed();
+  dossierRightsText({letter});
+  dossierRightsText({letter});
+  EXPECT_EQ(memo.computed(), before + 1);
+  forgetDocumentMemos();
+  dossierRightsText({letter});
+  EXPECT_EQ(memo.computed(), before + 2);
+  EXPECT_THROW(keptPerDocument<int>(KeptPerDocument::rightsText), std::logic_error);
 }
 
 }  // namespace
