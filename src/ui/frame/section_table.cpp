@@ -18,9 +18,9 @@ namespace ombrivel {
 
 namespace {
 
-// 24×24 line drawings of the navigation, stroke in the current text colour.
+// 24×24 line drawings of the navigation, stroke in the current text colour; a row
+// without one (home among them) shows the shell's house.
 namespace icon {
-constexpr const char* kHome = "<path d='M3 11l9-7 9 7'/><path d='M5 10v10h14V10'/><path d='M10 20v-6h4v6'/>";
 constexpr const char* kDossier = "<path d='M3 6h7l2 2h9v11H3z'/><path d='M7 12h10'/><path d='M7 15h7'/>";
 constexpr const char* kAlerts = "<circle cx='12' cy='12' r='2'/><path d='M12 3v4M12 17v4M3 12h4M17 12h4M5.6 5.6l2.8 2.8M15.6 15.6l2.8 2.8M5.6 18.4l2.8-2.8M15.6 8.4l2.8-2.8'/>";
 constexpr const char* kCertificate = "<path d='M6 3h8l4 4v14H6z'/><path d='M14 3v4h4'/><path d='M12 11v6M9 14h6'/>";
@@ -46,7 +46,7 @@ const SectionTable& sectionTable() {
   // no label in it. Sections without a label are reached from buttons inside screens.
   static const SectionTable kTable = {
       // id, home label, pro label, vault, screen, actions, locked title, pro title, pro subtitle, icon
-      {"home", "Accueil", "Accueil", kPublic, drawHomeSection, nullptr, nullptr, nullptr, nullptr, icon::kHome},
+      {"home", "Accueil", "Accueil", kPublic, drawHomeSection, nullptr, nullptr, nullptr, nullptr, nullptr},
       {"import", "Importer", nullptr, kNeedsVault, drawImportScreen, registerImportActions,
        "Importer des documents", "Importer un dossier",
        "Ajouter PDF, images et courriers au coffre local pour analyse prudente.", icon::kImport},
