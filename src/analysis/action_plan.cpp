@@ -15,6 +15,9 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(PackActionCard)
+OMBRIVEL_RECORD_DEFINE(DossierMap)
+
 namespace {
 
 constexpr int kSearchLimit = 6;

@@ -15,6 +15,9 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(DossierAssessment)
+OMBRIVEL_RECORD_DEFINE(DossierScore)
+
 namespace {
 
 constexpr int kScoreCap = 95;

@@ -10,6 +10,8 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(Classification)
+
 namespace {
 
 const char* const kUnresolved = "À vérifier";

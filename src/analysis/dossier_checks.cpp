@@ -13,6 +13,12 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(DossierCheck)
+OMBRIVEL_RECORD_DEFINE(ReadingRisk)
+OMBRIVEL_RECORD_DEFINE(ShareReadiness)
+OMBRIVEL_RECORD_DEFINE(VersionEntry)
+OMBRIVEL_RECORD_DEFINE(VersionGroup)
+
 namespace {
 
 constexpr int kFragileReviewCount = 3;

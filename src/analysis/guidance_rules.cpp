@@ -11,6 +11,10 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(GuidanceScoreHints)
+OMBRIVEL_RECORD_DEFINE(GuidanceRuleMatch)
+OMBRIVEL_RECORD_DEFINE(GuidanceBonus)
+
 namespace {
 
 GuidanceRule buildRule(const GuidanceRuleRow& row) {

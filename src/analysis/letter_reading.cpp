@@ -10,6 +10,8 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(DocumentExplanation)
+
 using namespace letter_reading;
 
 namespace {

@@ -2,7 +2,7 @@
 // A record's JSON members are declared once, in their stored order, and that one list
 // drives both the writer and the tolerant reader:
 //
-//   struct TimelineEntry {
+//   struct TimelineEntry {                       // in the header
 //     std::string id;
 //     std::string label;
 //     std::string date;
@@ -10,9 +10,13 @@
 //   };
 //   OMBRIVEL_RECORD(TimelineEntry, id, label, date, level)
 //
-// declares `Json toJson(const TimelineEntry&)` and `void readJson(const Json&,
-// TimelineEntry&)`; `fromJson<TimelineEntry>(json)` and `listFromJson<TimelineEntry>(list)`
-// read one and a list. Each member's C++ type decides its JSON form:
+//   OMBRIVEL_RECORD_DEFINE(TimelineEntry)        // in the header's own .cpp, same namespace
+//
+// The header line declares `Json toJson(const TimelineEntry&)` and `void readJson(const
+// Json&, TimelineEntry&)`; the .cpp line defines them, so the writer and reader are
+// compiled once instead of in every file that includes the header. `fromJson<T>(json)`
+// and `listFromJson<T>(list)` read one and a list. Each member's C++ type decides its
+// JSON form:
 //
 //   std::string, bool    as they are
 //   whole number types   integers; read from any number, truncated towards zero
@@ -26,9 +30,10 @@
 // Reading never fails: a member that is missing or of the wrong type keeps the value the
 // record's own default member initialiser gives it, so an older or hand-edited vault
 // still opens. A JSON key that cannot be a member name is declared by hand with
-// jsonFields() and jsonField("key", &T::member), followed by OMBRIVEL_RECORD_IO(T).
+// jsonFields() and jsonField("key", &T::member), followed by OMBRIVEL_RECORD_IO(T) in the
+// header and OMBRIVEL_RECORD_DEFINE(T) in the .cpp.
 #include <array>
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -106,11 +111,25 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+// The leaves of every record's writer and reader, compiled once in record_fields.cpp:
+// inline, each file defining a record would instantiate the same JSON code again.
+Json textValue(std::string_view text);
+Json boolValue(bool value);
+Json integerValue(std::int64_t value);
 // Whole doubles are written as integers, so the text matches what JavaScript writes.
-inline Json jsNumber(double v) {
-  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9e15) return static_cast<std::int64_t>(v);
-  return v;
-}
+Json jsNumber(double v);
+Json emptyObject();
+Json emptyList();
+void setMember(Json& object, const char* key, Json&& value);
+void appendItem(Json& list, Json&& item);
+// The member named `key` of an object, else null.
+const Json* findMember(const Json& object, const char* key);
+// The text of a string value, else null.
+const std::string* textOf(const Json& j);
+bool readBool(const Json& j, bool& out);
+bool readNumber(const Json& j, double& out);
+std::size_t listSize(const Json& list);
+const Json& listItem(const Json& list, std::size_t i);
 
 template <class T>
 Json write(const T& value);
@@ -122,7 +141,7 @@ bool read(const Json& j, T& out);
 
 template <JsonRecord R>
 Json recordToJson(const R& record) {
-  Json j = Json::object();
+  Json j = json_detail::emptyObject();
   std::apply(
       [&](const auto&... field) {
         (
@@ -130,9 +149,9 @@ Json recordToJson(const R& record) {
               const auto& value = record.*(field.member);
               using M = std::decay_t<decltype(value)>;
               if constexpr (json_detail::IsOptional<M>::value) {
-                if (value) j[field.key] = json_detail::write(*value);
+                if (value) json_detail::setMember(j, field.key, json_detail::write(*value));
               } else {
-                j[field.key] = json_detail::write(value);
+                json_detail::setMember(j, field.key, json_detail::write(value));
               }
             }(),
             ...);
@@ -148,8 +167,8 @@ void recordFromJson(const Json& j, R& record) {
       [&](const auto&... field) {
         (
             [&] {
-              auto it = j.find(field.key);
-              if (it != j.end()) json_detail::read(*it, record.*(field.member));
+              if (const Json* member = json_detail::findMember(j, field.key))
+                json_detail::read(*member, record.*(field.member));
             }(),
             ...);
       },
@@ -184,20 +203,20 @@ Json write(const T& value) {
   if constexpr (std::is_same_v<T, Json>) {
     return value;
   } else if constexpr (std::is_same_v<T, std::string>) {
-    return value;
+    return textValue(value);
   } else if constexpr (std::is_same_v<T, bool>) {
-    return value;
+    return boolValue(value);
   } else if constexpr (std::is_integral_v<T>) {
-    return static_cast<std::int64_t>(value);
+    return integerValue(static_cast<std::int64_t>(value));
   } else if constexpr (std::is_floating_point_v<T>) {
     return jsNumber(value);
   } else if constexpr (TextEnum<T>) {
-    return std::string(toText(value));
+    return textValue(toText(value));
   } else if constexpr (IsOptional<T>::value) {
     return value ? write(*value) : Json();
   } else if constexpr (IsVector<T>::value) {
-    Json list = Json::array();
-    for (const auto& item : value) list.push_back(write(item));
+    Json list = emptyList();
+    for (const auto& item : value) appendItem(list, write(item));
     return list;
   } else {
     static_assert(JsonRecord<T>, "no JSON form for this member type");
@@ -211,24 +230,27 @@ bool read(const Json& j, T& out) {
     out = j;
     return true;
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!j.is_string()) return false;
-    out = j.template get<std::string>();
+    const std::string* text = textOf(j);
+    if (!text) return false;
+    out = *text;
     return true;
   } else if constexpr (std::is_same_v<T, bool>) {
-    if (!j.is_boolean()) return false;
-    out = j.template get<bool>();
-    return true;
+    return readBool(j, out);
   } else if constexpr (std::is_integral_v<T>) {
-    if (!j.is_number()) return false;
-    out = static_cast<T>(static_cast<std::int64_t>(j.template get<double>()));
+    double number = 0;
+    if (!readNumber(j, number)) return false;
+    out = static_cast<T>(static_cast<std::int64_t>(number));
     return true;
+  } else if constexpr (std::is_same_v<T, double>) {
+    return readNumber(j, out);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) return false;
     out = j.template get<T>();
     return true;
   } else if constexpr (TextEnum<T>) {
-    if (!j.is_string()) return false;
-    auto value = enumFromText<T>(j.template get<std::string>());
+    const std::string* text = textOf(j);
+    if (!text) return false;
+    auto value = enumFromText<T>(*text);
     if (!value) return false;
     out = *value;
     return true;
@@ -243,9 +265,9 @@ bool read(const Json& j, T& out) {
   } else if constexpr (IsVector<T>::value) {
     if (!j.is_array()) return false;
     out.clear();
-    for (const Json& item : j) {
+    for (std::size_t i = 0, n = listSize(j); i < n; ++i) {
       typename T::value_type value{};
-      if (read(item, value)) out.push_back(std::move(value));
+      if (read(listItem(j, i), value)) out.push_back(std::move(value));
     }
     return true;
   } else {
@@ -274,17 +296,26 @@ bool read(const Json& j, T& out) {
 #define OMBRIVEL_JSON_FIELD(T, member) ::ombrivel::jsonField(#member, &T::member)
 #define OMBRIVEL_JSON_ENUM_NAME(E, value) std::pair<E, const char*>{E::value, #value}
 
-// The writer and reader of a record whose jsonFields() is declared.
-#define OMBRIVEL_RECORD_IO(T)                                                   \
-  inline ::ombrivel::Json toJson(const T& record) { return ::ombrivel::recordToJson(record); } \
-  inline void readJson(const ::ombrivel::Json& j, T& record) { ::ombrivel::recordFromJson(j, record); }
+// Declares the writer and reader of a record whose jsonFields() is declared; the
+// record's .cpp defines them with OMBRIVEL_RECORD_DEFINE.
+#define OMBRIVEL_RECORD_IO(T)                   \
+  ::ombrivel::Json toJson(const T& record);     \
+  void readJson(const ::ombrivel::Json& j, T& record);
 
-// Members listed in their stored order; each JSON key is the member's name.
+// Members listed in their stored order; each JSON key is the member's name. The field
+// list is a template (R is always T) so that a file which only includes the header does
+// not build its tuple.
 #define OMBRIVEL_RECORD(T, ...)                                                       \
-  inline auto jsonFields(const T*) {                                                  \
-    return std::make_tuple(OMBRIVEL_JSON_FOR_EACH(OMBRIVEL_JSON_FIELD, T, __VA_ARGS__)); \
+  template <class R = T>                                                              \
+  auto jsonFields(const T*) {                                                         \
+    return std::make_tuple(OMBRIVEL_JSON_FOR_EACH(OMBRIVEL_JSON_FIELD, R, __VA_ARGS__)); \
   }                                                                                   \
   OMBRIVEL_RECORD_IO(T)
+
+// In one .cpp, in the record's namespace: the one definition of its writer and reader.
+#define OMBRIVEL_RECORD_DEFINE(T)                                                               \
+  ::ombrivel::Json toJson(const T& record) { return ::ombrivel::recordToJson(record); }         \
+  void readJson(const ::ombrivel::Json& j, T& record) { ::ombrivel::recordFromJson(j, record); }
 
 // Inside namespace ombrivel: the stored texts of a closed value set.
 #define OMBRIVEL_ENUM_TEXT(E, ...)                                                                       \

@@ -10,6 +10,16 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(DossierDocument)
+OMBRIVEL_RECORD_DEFINE(TimelineEntry)
+OMBRIVEL_RECORD_DEFINE(ImportRefusal)
+OMBRIVEL_RECORD_DEFINE(ImportReport)
+OMBRIVEL_RECORD_DEFINE(MobileImportRecord)
+OMBRIVEL_RECORD_DEFINE(MobileExportRecord)
+OMBRIVEL_RECORD_DEFINE(Consents)
+OMBRIVEL_RECORD_DEFINE(DossierAlert)
+OMBRIVEL_RECORD_DEFINE(Vault)
+
 bool DossierDocument::hasIntent(const std::string& code) const {
   return std::find(intents.begin(), intents.end(), code) != intents.end();
 }

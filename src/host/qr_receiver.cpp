@@ -22,6 +22,9 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(LocalQrReceiverInfo)
+OMBRIVEL_RECORD_DEFINE(ReceivedQrPacket)
+
 // Whoever fills the slot (one connection of the session) and whoever empties it (the
 // interface, through the store) share it.
 struct QrPacketSlot {

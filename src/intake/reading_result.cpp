@@ -2,6 +2,8 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(ReadingResult)
+
 ReadingResult failedReading(const std::string& error) {
   ReadingResult r;
   r.status = OcrStatus::failed;

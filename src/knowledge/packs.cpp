@@ -7,6 +7,9 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(PackRelation)
+OMBRIVEL_RECORD_DEFINE(PackView)
+
 namespace {
 
 std::vector<std::string> textList(const Json& object, const char* key) {

@@ -8,6 +8,9 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(QuickQueryEntry)
+OMBRIVEL_RECORD_DEFINE(QuickQueryDocument)
+
 namespace {
 
 std::vector<QuickQueryEntry> entriesOf(const Json& document, const char* key) {

@@ -16,6 +16,9 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(MobileDossierRubric)
+OMBRIVEL_RECORD_DEFINE(MobileImportDigest)
+
 using namespace mobile_digest;
 
 namespace {

@@ -13,6 +13,9 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(MobileSection)
+OMBRIVEL_RECORD_DEFINE(DictationField)
+
 using namespace mobile_digest;
 
 namespace {

@@ -6,6 +6,9 @@
 #include "mobile/mobile_text.h"
 
 namespace ombrivel {
+
+OMBRIVEL_RECORD_DEFINE(MobileCoherenceFinding)
+
 namespace {
 
 const Json* member(const Json& object, const char* key) {

@@ -8,6 +8,9 @@
 #include "core/version_compare.h"
 
 namespace ombrivel {
+
+OMBRIVEL_RECORD_DEFINE(MobilePacketCheck)
+
 namespace {
 
 void addOnce(std::vector<std::string>& list, std::string text) {

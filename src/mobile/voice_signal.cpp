@@ -9,6 +9,8 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(ParsedVoiceSignal)
+
 std::string formatVoiceSignal(const MobileVoiceSignal& signal) {
   // Math.round: halves go up.
   long p = static_cast<long>(std::floor(signal.confidence * 100 + 0.5));

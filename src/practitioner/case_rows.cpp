@@ -1,6 +1,9 @@
 #include "practitioner/case_rows.h"
 
 namespace ombrivel {
+
+OMBRIVEL_RECORD_DEFINE(ProCaseRow)
+
 namespace {
 
 CaseLevel levelOfStatus(DossierStatus status) {

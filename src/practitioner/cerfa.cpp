@@ -6,6 +6,8 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(CerfaForm)
+
 namespace {
 
 // Each form's searched text, folded once: the catalogue never changes.

@@ -14,6 +14,12 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(CertificateCheck)
+OMBRIVEL_RECORD_DEFINE(CertificateSection)
+OMBRIVEL_RECORD_DEFINE(CertificateAnalysis)
+OMBRIVEL_RECORD_DEFINE(CertificateGrade)
+OMBRIVEL_RECORD_DEFINE(CdaphImpactRow)
+
 namespace {
 
 constexpr int kOldAfterDays = 183;

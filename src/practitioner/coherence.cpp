@@ -16,6 +16,9 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(CoherenceFinding)
+OMBRIVEL_RECORD_DEFINE(CoherenceVerdict)
+
 namespace {
 
 constexpr std::size_t kMaxFindings = 6;

@@ -20,6 +20,12 @@
 #include "rights/pre_evaluation.h"
 
 namespace ombrivel {
+
+OMBRIVEL_RECORD_DEFINE(DiagnosticLine)
+OMBRIVEL_RECORD_DEFINE(DiagnosticItem)
+OMBRIVEL_RECORD_DEFINE(DiagnosticBox)
+OMBRIVEL_RECORD_DEFINE(DossierDiagnostic)
+
 namespace {
 
 constexpr int kLetterCount = 8;

@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 namespace ombrivel {
+
+OMBRIVEL_RECORD_DEFINE(AidDecision)
+
 namespace {
 
 constexpr std::size_t kBefore = 80;

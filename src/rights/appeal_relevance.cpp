@@ -7,6 +7,11 @@
 #include "rights/findings.h"
 
 namespace ombrivel {
+
+OMBRIVEL_RECORD_DEFINE(DecisionWarning)
+OMBRIVEL_RECORD_DEFINE(RecourseScore)
+OMBRIVEL_RECORD_DEFINE(SimulatedReasoning)
+
 namespace {
 
 constexpr long kShortWalk = 1000;

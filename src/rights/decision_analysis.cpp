@@ -6,6 +6,9 @@
 #include "rights/rights_text.h"
 
 namespace ombrivel {
+
+OMBRIVEL_RECORD_DEFINE(DecisionAnalysis)
+
 namespace {
 
 std::string summaryFor(const std::vector<DecisionWarning>& warnings) {

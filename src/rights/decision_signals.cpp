@@ -6,6 +6,9 @@
 #include "rights/rights_tables.h"
 
 namespace ombrivel {
+
+OMBRIVEL_RECORD_DEFINE(DecisionSignals)
+
 namespace {
 
 constexpr std::size_t kMaxGapAfterTaux = 80;

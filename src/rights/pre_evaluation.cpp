@@ -10,6 +10,9 @@
 #include "rights/pre_evaluation_table.h"
 
 namespace ombrivel {
+
+OMBRIVEL_RECORD_DEFINE(RightsPreEvaluation)
+
 namespace {
 
 constexpr std::size_t kMaxItems = 6;

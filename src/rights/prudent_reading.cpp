@@ -5,6 +5,9 @@
 #include "core/text/text_util.h"
 
 namespace ombrivel {
+
+OMBRIVEL_RECORD_DEFINE(PrudentReading)
+
 namespace {
 
 constexpr int kOldDocumentMonths = 6;

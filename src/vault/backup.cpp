@@ -6,6 +6,8 @@
 
 namespace ombrivel {
 
+OMBRIVEL_RECORD_DEFINE(BackupRecord)
+
 namespace {
 
 constexpr const char* kNothingStored = "Aucun coffre local chiffré à sauvegarder.";

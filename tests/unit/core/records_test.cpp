@@ -36,6 +36,12 @@ TEST(StoredRecords, ReadingIsTolerantAndWritingKeepsTheStoredForm) {
       {"non-text list items skipped", Json{{"notes", Json::array({"a", 1, nullptr, "b"})}}, "notes",
        Json::array({"a", "b"})},
       {"whole confidence written as an integer", Json{{"confidence", 1.0}}, "confidence", 1},
+      {"decimal confidence kept", Json::object(), "confidence", 0.86},
+      {"whole number beyond integers stays a decimal", Json{{"confidence", 1e16}}, "confidence", 1e16},
+      {"confidence given as text keeps the default", Json{{"confidence", "0.5"}}, "confidence", 0},
+      {"flag kept", Json{{"needsReview", false}}, "needsReview", false},
+      {"flag of the wrong type reads as absent", Json{{"needsReview", "oui"}}, "needsReview", nullptr},
+      {"optional text of the wrong type reads as absent", Json{{"ocrText", 5}}, "ocrText", nullptr},
       {"missing text reads as empty", Json{{"organization", nullptr}}, "organization", ""},
   };
   for (const Case& c : cases) {
