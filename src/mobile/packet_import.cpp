@@ -1,6 +1,7 @@
 #include "mobile/packet_import.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/ids.h"
 #include "mobile/digest.h"
@@ -55,9 +56,9 @@ std::string partialCompatibilityQuestion(const std::vector<std::string>& warning
   return q + "\nImporter quand même avec relecture obligatoire ?";
 }
 
-std::vector<DossierDocument> importMobilePacketsInto(Vault& vault, const std::vector<Json>& packets,
-                                                     const std::vector<std::string>& warnings, const std::string& now,
-                                                     const MobileClassifier& classify) {
+std::span<const DossierDocument> importMobilePacketsInto(Vault& vault, const std::vector<Json>& packets,
+                                                         const std::vector<std::string>& warnings,
+                                                         const std::string& now, const MobileClassifier& classify) {
   std::vector<DossierDocument> documents;
   MobileImportRecord record;
   for (const Json& p : packets) {
@@ -68,9 +69,13 @@ std::vector<DossierDocument> importMobilePacketsInto(Vault& vault, const std::ve
     addUnique(record.alerts, digest.alerts);
     addUnique(record.documents, digest.documents);
   }
-  if (documents.empty()) return documents;
+  if (documents.empty()) return {};
 
-  vault.documents.insert(vault.documents.begin(), documents.begin(), documents.end());
+  const std::size_t added = documents.size();
+  vault.documents.insert(vault.documents.begin(), std::make_move_iterator(documents.begin()),
+                         std::make_move_iterator(documents.end()));
+  documents.clear();
+  const std::span<const DossierDocument> inVault(vault.documents.data(), added);
 
   record.id = randomUuid();
   std::string source = packets.front().is_object() ? jsonText(packets.front(), "source") : "";
@@ -86,11 +91,11 @@ std::vector<DossierDocument> importMobilePacketsInto(Vault& vault, const std::ve
   if (vault.mobileImportHistory.size() > kMobileImportHistoryLimit)
     vault.mobileImportHistory.resize(kMobileImportHistoryLimit);
 
-  for (const auto& d : documents) addTimelineEntry(vault, "Paquet mobile importé : " + d.name, urgencyLevel(d.urgency));
-  return documents;
+  for (const auto& d : inVault) addTimelineEntry(vault, "Paquet mobile importé : " + d.name, urgencyLevel(d.urgency));
+  return inVault;
 }
 
-std::string mobileImportLastAction(const std::vector<DossierDocument>& documents) {
+std::string mobileImportLastAction(std::span<const DossierDocument> documents) {
   if (documents.size() == 1) return "Paquet mobile importé : " + documents.front().name;
   return std::to_string(documents.size()) + " paquets mobiles importés dans le dossier";
 }

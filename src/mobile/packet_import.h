@@ -3,6 +3,7 @@
 // everything that can be decided from the text alone (read, split, check) so the
 // questions can be asked while nothing is written yet; then, once the person has
 // agreed, the writing of the documents, the import history and the timeline.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,15 @@ std::string partialCompatibilityQuestion(const std::vector<std::string>& warning
 // Converts every packet and writes it into `vault`: the documents in front of the
 // list (in packet order), one history record in front of the 20 kept, one timeline
 // entry per document. Gives the new documents (none when there were no packets, and
-// then nothing is written).
-std::vector<DossierDocument> importMobilePacketsInto(Vault& vault, const std::vector<Json>& packets,
+// then nothing is written): the front of `vault.documents`, valid until that list
+// changes. They are moved there, not copied, so a large import is held once. When
+// anything fails (memory included) before they are written, the vault is unchanged.
+std::span<const DossierDocument> importMobilePacketsInto(Vault& vault, const std::vector<Json>& packets,
                                                      const std::vector<std::string>& warnings, const std::string& now,
                                                      const MobileClassifier& classify);
 
 // "Paquet mobile importé : NAME" for one document, else "N paquets mobiles importés
 // dans le dossier".
-std::string mobileImportLastAction(const std::vector<DossierDocument>& documents);
+std::string mobileImportLastAction(std::span<const DossierDocument> documents);
 
 }  // namespace ombrivel

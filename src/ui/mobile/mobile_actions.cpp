@@ -3,6 +3,7 @@
 #include "ui/mobile/mobile_actions.h"
 
 #include <algorithm>
+#include <new>
 
 #include "analysis/classifier.h"
 #include "ui/shell/actions.h"
@@ -34,6 +35,9 @@ bool refuseWithoutVault(App& app, const char* message) {
   app.render();
   return true;
 }
+
+constexpr const char* kPacketTooHeavy =
+    "la mémoire de l'ordinateur ne suffit pas pour lire ce paquet. Rien n'a été importé.";
 
 void failImport(App& app, const std::string& failure) {
   AppState& s = app.state();
@@ -152,17 +156,23 @@ void importMobilePacketText(App& app, const std::string& text, const std::string
     app.ui().alert("Aucun paquet mobile à importer depuis " + sourceLabel + ".");
     return;
   }
-  MobileImportPlan plan = planMobileImport(text, nowIso());
-  if (!plan.failure.empty()) return failImport(app, plan.failure);
-  if (!plan.anyReadable && !app.ui().confirm(kUnreadablePacketQuestion)) return;
-  if (!plan.warnings.empty() && !app.ui().confirm(partialCompatibilityQuestion(plan.warnings))) return;
-  importMobilePackets(app, plan.packets, plan.warnings);
+  // The documents reach the vault only once all of them are built, so running out of
+  // memory on the way leaves the dossier as it was.
+  try {
+    MobileImportPlan plan = planMobileImport(text, nowIso());
+    if (!plan.failure.empty()) return failImport(app, plan.failure);
+    if (!plan.anyReadable && !app.ui().confirm(kUnreadablePacketQuestion)) return;
+    if (!plan.warnings.empty() && !app.ui().confirm(partialCompatibilityQuestion(plan.warnings))) return;
+    importMobilePackets(app, plan.packets, plan.warnings);
+  } catch (const std::bad_alloc&) {
+    failImport(app, kPacketTooHeavy);
+  }
 }
 
 void importMobilePackets(App& app, const std::vector<Json>& packets, const std::vector<std::string>& warnings) {
   AppState& s = app.state();
   if (!s.vault || packets.empty()) return;
-  std::vector<DossierDocument> added =
+  auto added =
       importMobilePacketsInto(*s.vault, packets, warnings, nowIso(), [](const ClassifierInput& in) {
         return classifyDocument(in);
       });

@@ -1,6 +1,7 @@
 #include "ui/shell/app.h"
 
 #include <iostream>
+#include <new>
 #include <utility>
 
 #include "core/clock.h"
@@ -123,6 +124,10 @@ void App::handleEvent(const Json& event) {
         it->second(*this, args);
       }
     }
+  } catch (const std::bad_alloc&) {
+    // Its own text is an English word; the person needs to know nothing was done.
+    reportError("Mémoire insuffisante : l'action a été abandonnée.");
+    render();
   } catch (const std::exception& e) {
     reportError(e.what());
     render();

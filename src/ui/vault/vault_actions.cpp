@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kUnlockFailed = "Impossible de déverrouiller le coffre. Mot de passe incorrect ou coffre corrompu.";
 
-bool inDemonstration(const AppState& s) { return s.vault && (s.demoMode || s.presentationMode); }
+// Also true once a demonstration is locked: its mode stays on until a real vault opens,
+// and an action sent from that locked screen must not reach the real vault either.
+bool inDemonstration(const AppState& s) { return s.demoMode || s.presentationMode; }
 
 // Delete and reset act on the stored vault; during a demonstration the person sees
 // fictitious data and believes that is what they erase, so they only leave it.

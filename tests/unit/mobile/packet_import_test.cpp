@@ -15,10 +15,10 @@ const char* kNow = "2026-06-12T10:00:00.000Z";
 DossierDocument importOne(const Json& packet) {
   Vault vault;
   auto docs = importMobilePacketsInto(vault, {packet}, {}, kNow, classifyDocument);
-  return docs.at(0);
+  return std::vector<DossierDocument>(docs.begin(), docs.end()).at(0);
 }
 
-std::vector<std::string> names(const std::vector<DossierDocument>& docs) {
+std::vector<std::string> names(std::span<const DossierDocument> docs) {
   std::vector<std::string> out;
   for (const auto& d : docs) out.push_back(d.name);
   return out;
@@ -101,7 +101,7 @@ TEST(MobileImportTest, TwoBundlesGiveSixDocumentsInTheirOrder) {
   EXPECT_EQ(vault.timeline.front().label, "Paquet mobile importé : Capture mobile - document transmis.txt");
   EXPECT_EQ(vault.timeline.back().label, "Paquet mobile importé : p1-1.txt");
   EXPECT_EQ(mobileImportLastAction(added), "6 paquets mobiles importés dans le dossier");
-  EXPECT_EQ(mobileImportLastAction({added[0]}), "Paquet mobile importé : p1-1.txt");
+  EXPECT_EQ(mobileImportLastAction(added.first(1)), "Paquet mobile importé : p1-1.txt");
 }
 
 TEST(MobileImportTest, HistoryKeepsTheTwentyNewestAndCutsItsLists) {

@@ -144,5 +144,61 @@ TEST(ReadMobilePacketTextTest, AHugeTextMemberIsCarriedWhole) {
   EXPECT_EQ(read.packets[0]["document"]["ocr_text"].get_ref<const std::string&>().size(), big.size());
 }
 
+
+TEST(ExpandMobilePacketTest, ALargeContextIsNotRepeatedOverEveryElement) {
+  // 200 empty documents beside 2 MB of context: repeated, it would be 400 MB.
+  Json packet = {{"schema", "ombrivel.mobile-transfer.v1"},
+                 {"appVersion", "0.1.120"},
+                 {"source", "Téléphone de Lou"},
+                 {"voiceExtraction", {{"cleanedText", std::string(2 * 1024 * 1024, 'a')}}},
+                 {"documents", Json::array()}};
+  for (int i = 0; i < 200; ++i) packet["documents"].push_back(Json::object());
+  std::vector<Json> out = expandMobilePacket(packet, kNow);
+  ASSERT_EQ(out.size(), 200u);
+  EXPECT_EQ(out[0]["voiceExtraction"], packet["voiceExtraction"]) << "the first copy carries the context";
+  std::size_t total = 0;
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    EXPECT_FALSE(out[i].contains("voiceExtraction")) << i;
+    EXPECT_EQ(out[i]["source"], "Téléphone de Lou") << i;
+    EXPECT_EQ(out[i]["appVersion"], "0.1.120") << i;
+    EXPECT_EQ(out[i]["transfer_type"], "mobile_document_capture") << i;
+    total += out[i].dump().size();
+  }
+  EXPECT_LT(total, 200u * 1024u);
+
+  // A small context still travels with each element, as the phone's bundles need.
+  packet["voiceExtraction"]["cleanedText"] = "marche difficile";
+  for (const Json& single : expandMobilePacket(packet, kNow))
+    EXPECT_EQ(single["voiceExtraction"]["cleanedText"], "marche difficile");
+}
+
+TEST(ReadMobilePacketTextTest, MoreThanTheElementLimitIsRefusedBeforeSplitting) {
+  auto packetOf = [](std::size_t documents, bool own) {
+    Json p = {{"documents", Json::array()}};
+    for (std::size_t i = 0; i < documents; ++i) p["documents"].push_back(Json::object());
+    if (own) p["dictation"] = {{"raw", "r"}};
+    return p;
+  };
+  const std::string refusal =
+      "Paquet mobile refusé : il contient plus de 5 000 documents ou dictées. Envoyez-le en plusieurs fois.";
+  struct Case {
+    const char* why;
+    Json value;
+    std::optional<std::string> error;
+  };
+  const Case cases[] = {
+      {"at the limit", packetOf(kMobilePacketElementLimit, false), std::nullopt},
+      {"one more", packetOf(kMobilePacketElementLimit, true), refusal},
+      {"spread over a list of packets",
+       Json::array({packetOf(kMobilePacketElementLimit / 2, false), packetOf(kMobilePacketElementLimit / 2, true)}),
+       refusal},
+  };
+  for (const Case& c : cases) {
+    MobilePacketText read = readMobilePacketText(c.value.dump(), kNow);
+    EXPECT_EQ(read.error, c.error) << c.why;
+    EXPECT_EQ(read.packets.empty(), c.error.has_value()) << c.why;
+  }
+}
+
 }  // namespace
 }  // namespace ombrivel

@@ -250,9 +250,12 @@ TEST(VaultActions, DuringADemonstrationTheRealVaultIsNeverDeletedNorReset) {
   Launch l(dir.path());
   create(l, "correct horse");
   const std::string stored = *l.store.get(keys::kVault);
-  for (const char* action : {"deleteVault", "resetVault"}) {
+  // Locked, the demonstration shows no delete button, but the action can still be sent.
+  for (auto [action, lockedFirst] : {std::pair{"deleteVault", false}, {"resetVault", false}, {"deleteVault", true},
+                                     {"resetVault", true}}) {
     l.action("loadDemo", Json{{"scenario", "motor"}});
     ASSERT_TRUE(l.app.state().demoMode);
+    if (lockedFirst) l.action("lockVault");
     l.ui.questions.clear();
     l.ui.confirmAnswers = {false};
     l.action(action);
