@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.command == "engine") return runEngineCommand(options.engineName, std::cin, std::cout, std::cerr);
+  startIdleHeapTrim();
   if (options.command == "serve") {
     // Checked before any port is bound, so the browser never opens on an instance
     // that is about to give up.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -40,6 +41,7 @@ struct QrReceiverRun {
   std::mutex mutex;
   std::condition_variable changed;
   int connections = 0;
+  std::map<std::uint32_t, int> connectionsPerPeer;  // by IPv4 address
   bool stored = false;
   bool replaced = false;
 };
@@ -205,26 +207,22 @@ QrAnswer serveRequest(int fd, const sockaddr_in& peer, QrReceiverRun& run) {
   const QrRequestHead& head = reader.head();
   if (auto refusal = refuseQrBodyLength(head, p.sizeLimit)) return *refusal;
 
-  // The body is read even when the head already decided the answer (a body cut short
-  // is answered as such), but it is only kept for the right session and token.
-  const std::optional<QrAnswer> decided = refuseQrRequestHead(head, p.sessionId, p.token);
+  // A request its head refuses (path, session, token) is answered at once: its body is
+  // never read, so a neighbour announcing 50 MiB and sending a byte a second holds a
+  // connection for the short drain after the answer, not for the body's time-out.
+  if (auto refusal = refuseQrRequestHead(head, p.sessionId, p.token)) return *refusal;
   const std::uint64_t length = head.contentLength;
   const auto bodyDeadline = Clock::now() + p.limits.bodyTimeout + p.limits.bodyTimePerMiB * ((length + kMiB - 1) / kMiB);
   std::string body;
   std::uint64_t received = std::min<std::uint64_t>(early.size(), length);
-  if (!decided) {
-    body.resize(length);
-    std::memcpy(body.data(), early.data(), received);
-  }
+  body.resize(length);
+  std::memcpy(body.data(), early.data(), received);
   while (received < length) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(length - received, decided ? sizeof buf : length));
-    char* into = decided ? buf : body.data() + received;
-    ssize_t n = readWithin(fd, into, want, bodyDeadline, error);
+    ssize_t n = readWithin(fd, body.data() + received, static_cast<std::size_t>(length - received), bodyDeadline, error);
     if (n == 0) return qrBodyUnreadable("connexion fermee avant la fin du corps");
     if (n < 0) return qrBodyUnreadable(error);
     received += static_cast<std::uint64_t>(n);
   }
-  if (decided) return *decided;
   if (auto refusal = refuseQrRequest(head, body, p.sessionId, p.token)) return *refusal;
 
   ReceivedQrPacket packet{p.sessionId, receivedAtNow(), length, peerText(peer), std::move(body)};
@@ -247,6 +245,8 @@ void serveConnection(int fd, sockaddr_in peer, std::shared_ptr<QrReceiverRun> ru
   }
   std::lock_guard<std::mutex> lock(run->mutex);
   --run->connections;
+  auto it = run->connectionsPerPeer.find(peer.sin_addr.s_addr);
+  if (it != run->connectionsPerPeer.end() && --it->second <= 0) run->connectionsPerPeer.erase(it);
   run->changed.notify_all();
 }
 
@@ -298,11 +298,21 @@ void runReceiver(int listenFd, std::shared_ptr<QrReceiverRun> run, std::shared_p
     int fd = ::accept4(listener.get(), reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd >= 0) {
       std::lock_guard<std::mutex> lock(run->mutex);
+      // One machine cannot take every place: past its share it is closed at once, and
+      // the phone, at another address, still finds one.
+      int& fromPeer = run->connectionsPerPeer[peer.sin_addr.s_addr];
+      if (fromPeer >= run->params.limits.maxConnectionsPerPeer) {
+        if (fromPeer == 0) run->connectionsPerPeer.erase(peer.sin_addr.s_addr);
+        ::close(fd);
+        continue;
+      }
       ++run->connections;
+      ++fromPeer;
       try {
         std::thread(serveConnection, fd, peer, run).detach();
       } catch (const std::system_error&) {
         --run->connections;
+        if (--fromPeer <= 0) run->connectionsPerPeer.erase(peer.sin_addr.s_addr);
         ::close(fd);
       }
       continue;
@@ -311,8 +321,15 @@ void runReceiver(int listenFd, std::shared_ptr<QrReceiverRun> run, std::shared_p
     // A peer that gave up before being accepted leaves the next one waiting.
     if (error == EINTR || error == ECONNABORTED || error == EPROTO) continue;
     if (error != EAGAIN && error != EWOULDBLOCK && !passingAcceptError(error)) break;
-    std::unique_lock<std::mutex> lock(run->mutex);
-    run->changed.wait_for(lock, kAcceptPoll, over);
+    if (passingAcceptError(error)) {
+      std::unique_lock<std::mutex> lock(run->mutex);
+      run->changed.wait_for(lock, kAcceptPoll, over);
+      continue;
+    }
+    // Woken by the next connection at once; the time-out only bounds how late the end of
+    // the session or a stored packet is noticed.
+    pollfd waiting{listener.get(), POLLIN, 0};
+    ::poll(&waiting, 1, static_cast<int>(kAcceptPoll.count()));
   }
   ::close(listener.release());  // later senders are refused by the system from here on
 

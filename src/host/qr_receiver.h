@@ -5,8 +5,8 @@
 // before importing it.
 //
 // One store per process names the session the interface may collect from. Each
-// session has its own listening socket, its own thread (accepting without blocking,
-// every 120 ms) and its own packet slot. Locks are taken store first, then slot, and
+// session has its own listening socket, its own thread (woken by each connection) and
+// its own packet slot. Locks are taken store first, then slot, and
 // never across a network read.
 #include <chrono>
 #include <cstdint>
@@ -51,6 +51,8 @@ struct QrConnectionLimits {
   // Served at once; more wait in the listen queue. Above the 50 one-byte-a-second peers
   // a hostile neighbour might open, so the phone still finds a free one.
   int maxConnections = 128;
+  // From one IPv4 address; more are closed as soon as they are accepted.
+  int maxConnectionsPerPeer = 32;
 };
 
 struct QrReceiverParams {

@@ -52,8 +52,16 @@ class LoopbackSocket {
  public:
   // Connects to 127.0.0.1:port, waiting at most `wait` (with 0, the connection completes
   // in the background and the first send waits for it).
-  explicit LoopbackSocket(int port, Millis wait = Millis(3000)) {
+  // `from` is another loopback address (127.x.y.z) to send from, so that a test can
+  // play several machines of the local network.
+  explicit LoopbackSocket(int port, Millis wait = Millis(3000), const char* from = nullptr) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (from) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &local.sin_addr);
+      if (::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) return;
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -171,8 +179,9 @@ class LoopbackSocket {
 };
 
 // One request on a fresh connection, and its reply.
-inline HttpReply exchange(int port, const std::string& request, Millis timeout = Millis(3000)) {
-  LoopbackSocket s(port, timeout);
+inline HttpReply exchange(int port, const std::string& request, Millis timeout = Millis(3000),
+                          const char* from = nullptr) {
+  LoopbackSocket s(port, timeout, from);
   if (!s.connected() || !s.send(request)) return HttpReply{};
   return s.readReply(timeout);
 }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "host/loopback_http.h"
@@ -43,7 +45,9 @@ TEST(QrReceiverHostile, TheRealPacketArrivesThroughAHostileLoad) {
   std::atomic<bool> done{false};
   std::thread slow([&] {
     std::vector<LoopbackSocket> peers;
-    for (int i = 0; i < 50; ++i) peers.emplace_back(port, Millis(2000));
+    // Five machines of ten (one machine may hold 32 connections at most).
+    const std::string machines[] = {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4", "127.0.1.5"};
+    for (int i = 0; i < 50; ++i) peers.emplace_back(port, Millis(2000), machines[i / 10].c_str());
     const std::string head = post(kToken, kPacket);
     for (size_t k = 0; !done && k < head.size(); ++k) {
       for (auto& s : peers) s.send(std::string_view(head).substr(k, 1), Millis(50));
@@ -68,14 +72,16 @@ TEST(QrReceiverHostile, TheRealPacketArrivesThroughAHostileLoad) {
   std::vector<std::thread> clients;
   for (int c = 0; c < 20; ++c)
     clients.emplace_back([&, c] {
+      const std::string from = "127.0.2." + std::to_string(c % 4 + 1);  // four machines
       for (int i = 0; i < 5; ++i) {
-        HttpReply r = testing::exchange(port, malformed[static_cast<size_t>(c * 5 + i) % malformed.size()], Millis(15000));
+        HttpReply r = testing::exchange(port, malformed[static_cast<size_t>(c * 5 + i) % malformed.size()],
+                                        Millis(15000), from.c_str());
         if (r.status >= 400 && r.status < 500) ++malformedRefused;
       }
       for (int i = 0; i < 50; ++i) {
         std::string token = kToken;
         token[static_cast<size_t>((c + i) % 48)] = 'Z';
-        HttpReply r = testing::exchange(port, post(token, kPacket), Millis(15000));
+        HttpReply r = testing::exchange(port, post(token, kPacket), Millis(15000), from.c_str());
         if (r.status == 403) ++wrongTokenRefused;
       }
     });
@@ -109,6 +115,75 @@ TEST(QrReceiverHostile, TheRealPacketArrivesThroughAHostileLoad) {
   EXPECT_LT(after - before, 64 * 1024) << "resident memory grew by " << (after - before) << " KiB";
   std::printf("resident memory under the hostile load: %ld KiB before, %ld KiB after (+%ld KiB)\n", before, after,
               after - before);
+}
+
+
+// A neighbour's 150 connections with a wrong token, each announcing 50 MiB and then
+// sending a byte a second, and 50 more sending their headers a byte a second: refused
+// requests are answered at once and one machine cannot take every place, so the phone's
+// packet, sent in the middle of it, is answered within five seconds.
+TEST(QrReceiverHostile, ANeighbourDrippingRefusedBodiesDoesNotDelayThePhone) {
+  LocalQrReceiverStore store;
+  QrReceiverParams p;
+  p.sessionId = kSession;
+  p.token = kToken;
+  p.lifetime = Millis(120000);
+  p.sizeLimit = qrPayloadLimitBytes(50);
+  QrStartResult started = startLocalQrReceiver(store, p);
+  ASSERT_TRUE(started.info) << started.error;
+  const int port = started.info->port;
+
+  std::string wrong = kToken;
+  wrong[0] = 'Z';
+  const std::string refusedHead = post(wrong, "", std::to_string(50ull * 1048576));
+  std::atomic<bool> done{false};
+  std::vector<std::thread> neighbours;
+  for (int group = 0; group < 4; ++group)
+    neighbours.emplace_back([&, group] {
+      std::vector<LoopbackSocket> peers;
+      for (int i = 0; i < 50; ++i) {
+        // Ten connections per machine: within its share, so every one is served.
+        const std::string from = "127.0.3." + std::to_string(group * 5 + i / 10 + 1);
+        peers.emplace_back(port, Millis(2000), from.c_str());
+        if (group < 3) peers.back().send(refusedHead, Millis(200));
+      }
+      const std::string dripped = group < 3 ? std::string(60, '{') : post(kToken, kPacket);
+      for (size_t k = 0; !done && k < dripped.size(); ++k) {
+        for (auto& s : peers) s.send(std::string_view(dripped).substr(k, 1), Millis(20));
+        for (int t = 0; t < 10 && !done; ++t) std::this_thread::sleep_for(Millis(100));
+      }
+    });
+  std::this_thread::sleep_for(Millis(1500));  // the neighbour is in full swing
+
+  const auto start = std::chrono::steady_clock::now();
+  HttpReply real = testing::exchange(port, post(kToken, kPacket), Millis(15000), "127.0.0.1");
+  const auto took = std::chrono::steady_clock::now() - start;
+  done = true;
+  for (auto& t : neighbours) t.join();
+  EXPECT_EQ(real.status, 200) << real.body;
+  EXPECT_LT(took, Millis(5000));
+  QrTakeResult taken = takeLocalQrReceivedPayload(store, kSession);
+  ASSERT_TRUE(taken.packet) << "the phone was told 200: the packet must be there";
+  EXPECT_EQ(taken.packet->payload, kPacket);
+  std::printf("the phone's packet under the neighbour's load: answered in %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<Millis>(took).count()));
+}
+
+TEST(QrReceiverHostile, OneMachineCannotTakeEveryPlace) {
+  LocalQrReceiverStore store;
+  QrReceiverParams p;
+  p.sessionId = kSession;
+  p.token = kToken;
+  QrStartResult started = startLocalQrReceiver(store, p);
+  ASSERT_TRUE(started.info) << started.error;
+  const int port = started.info->port;
+  std::vector<LoopbackSocket> silent;
+  for (int i = 0; i < p.limits.maxConnectionsPerPeer; ++i) silent.emplace_back(port, Millis(2000), "127.0.4.1");
+  std::this_thread::sleep_for(Millis(300));  // all accepted
+  LoopbackSocket oneMore(port, Millis(2000), "127.0.4.1");
+  EXPECT_TRUE(oneMore.closedWithin(Millis(1000))) << "past its share, a machine's connection is closed at once";
+  EXPECT_FALSE(silent.front().closedWithin(Millis(100))) << "those within its share are still served";
+  EXPECT_EQ(testing::exchange(port, post(kToken, kPacket), Millis(3000), "127.0.0.1").status, 200);
 }
 
 }  // namespace
