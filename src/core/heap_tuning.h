@@ -16,25 +16,31 @@ namespace ombrivel {
 // Call once, early in main (the benchmarks do the same, to measure what the program does).
 void keepLargeBlocksInHeap();
 
-// Decides, from the free heap seen at each look, when to give it back: when at least
-// `threshold` bytes are free and that amount has not moved since the previous look (no
-// analysis is running that would take the same pages again).
+// Decides, from the allocator's free bytes seen at each look, when to give them back:
+// when at least `threshold` bytes are free, that figure has not moved since the previous
+// look (no analysis is running that would take the same pages again), and it differs
+// from the figure of the last trim (something was freed since). Free bytes, not resident
+// memory: a process that holds its memory while it waits is not idle in that sense.
 class IdleHeapTrim {
  public:
   explicit IdleHeapTrim(std::size_t threshold) : threshold_(threshold) {}
   bool shouldTrim(std::size_t freeBytes) {
-    const bool settled = freeBytes >= threshold_ && freeBytes == previous_;
-    previous_ = settled ? 0 : freeBytes;  // after a trim, wait for the heap to change again
-    return settled;
+    const bool trim = freeBytes == previous_ && freeBytes >= threshold_ && freeBytes != atLastTrim_;
+    previous_ = freeBytes;
+    if (trim) atLastTrim_ = freeBytes;
+    return trim;
   }
 
  private:
   std::size_t threshold_;
   std::size_t previous_ = 0;
+  std::size_t atLastTrim_ = 0;
 };
 
-// Bytes the allocator holds free in its heaps.
+// Bytes the allocator holds free (its one heap: see keepLargeBlocksInHeap).
 std::size_t freeHeapBytes();
+// The process's resident bytes (0 when they cannot be read).
+std::size_t residentBytes();
 // Gives the free heap back to the system; true when some was.
 bool trimHeap();
 

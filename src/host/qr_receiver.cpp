@@ -20,6 +20,7 @@
 #include "core/clock.h"
 #include "host/checked_mutex.h"
 #include "host/qr_request.h"
+#include "updates/update_signature.h"
 
 namespace ombrivel {
 
@@ -43,6 +44,8 @@ struct QrReceiverRun {
   int connections = 0;
   std::map<std::uint32_t, int> connectionsPerPeer;  // by IPv4 address
   bool stored = false;
+  std::chrono::steady_clock::time_point storedAt;
+  std::string storedDigest;  // SHA-256 of the packet kept, to know its retry
   bool replaced = false;
 };
 
@@ -177,11 +180,6 @@ std::string peerText(const sockaddr_in& peer) {
   return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
 }
 
-void markStored(QrReceiverRun& run) {
-  std::lock_guard<std::mutex> lock(run.mutex);
-  run.stored = true;
-  run.changed.notify_all();
-}
 
 // One request on one connection, up to the answer that ends it.
 QrAnswer serveRequest(int fd, const sockaddr_in& peer, QrReceiverRun& run) {
@@ -225,14 +223,24 @@ QrAnswer serveRequest(int fd, const sockaddr_in& peer, QrReceiverRun& run) {
   }
   if (auto refusal = refuseQrRequest(head, body, p.sessionId, p.token)) return *refusal;
 
-  ReceivedQrPacket packet{p.sessionId, receivedAtNow(), length, peerText(peer), std::move(body)};
+  Sha256 hash;
+  hash.update(body.data(), body.size());
+  const std::string digest = hash.hex();
+  // The phone may not see an answer that was sent (its request timed out just before)
+  // and then sends the same bytes again: that retry is told the packet is here, so the
+  // phone and this computer agree, and nothing is kept twice.
+  std::lock_guard<std::mutex> lock(run.mutex);
+  if (!run.storedDigest.empty()) return run.storedDigest == digest ? qrPacketStored() : qrPacketAlreadyReceived();
   {
     auto hold = run.slot->mutex.hold();
     if (!hold) return qrSlotUnavailable();
     if (run.slot->packet) return qrPacketAlreadyReceived();
-    run.slot->packet = std::move(packet);
+    run.slot->packet = ReceivedQrPacket{p.sessionId, receivedAtNow(), length, peerText(peer), std::move(body)};
   }
-  markStored(run);
+  run.stored = true;
+  run.storedAt = Clock::now();
+  run.storedDigest = digest;
+  run.changed.notify_all();
   return qrPacketStored();
 }
 
@@ -283,7 +291,8 @@ void endSession(LocalQrReceiverStore::State& store, const std::shared_ptr<QrPack
 void runReceiver(int listenFd, std::shared_ptr<QrReceiverRun> run, std::shared_ptr<LocalQrReceiverStore::State> store) {
   Fd listener(listenFd);
   const auto deadline = Clock::now() + run->params.lifetime;
-  auto over = [&] { return run->stored || run->replaced; };
+  // After the packet, the port stays open for the phone's retry only for a short while.
+  auto over = [&] { return run->replaced || (run->stored && Clock::now() >= run->storedAt + run->params.retryGrace); };
   while (Clock::now() < deadline) {
     {
       std::unique_lock<std::mutex> lock(run->mutex);

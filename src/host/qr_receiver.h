@@ -60,6 +60,9 @@ struct QrReceiverParams {
   std::string token;
   std::chrono::milliseconds lifetime{300000};
   std::uint64_t sizeLimit = 1048576;
+  // Once a packet is kept, the port stays open this long (within the lifetime) so that
+  // the phone's retry of the same bytes is answered as received; other bytes are refused.
+  std::chrono::milliseconds retryGrace{120000};
   QrConnectionLimits limits;
 };
 

@@ -86,7 +86,7 @@ async function pairAndPost(page, accept) {
   return { session, packet };
 }
 
-test('a packet posted to the receiver is collected, confirmed and imported; the receiver then closes', async () => {
+test('a packet posted to the receiver is collected, confirmed and imported; a retry of it imports nothing more', async () => {
   const server = await startServer();
   try {
     const page = await openPage(browser, server.url);
@@ -97,8 +97,16 @@ test('a packet posted to the receiver is collected, confirmed and imported; the 
     await page.getByText(/^Paquet reçu \(\d+ Ko\) · validation requise$/).waitFor();
     // The example splits into its dictation and its document.
     await page.getByText('Ombrivel Mobile - exemple fictif · 2 élément(s)').waitFor();
-    // One packet per session: the listener is gone.
-    await assert.rejects(postToLoopback(session, packet), /ECONNREFUSED|ECONNRESET|socket hang up/);
+    // One packet per session. The phone that missed its answer sends the same bytes
+    // again and is told they arrived; other bytes are refused; nothing is imported twice.
+    const retry = await postToLoopback(session, packet);
+    assert.equal(retry.status, 200, retry.body);
+    const other = await postToLoopback(session, packet.replace('Ombrivel Mobile', 'Autre envoi'));
+    assert.equal(other.status, 409, other.body);
+    await page.waitForTimeout(3500); // two polling turns of the page
+    await page.evaluate(() => window.ombrivelSwitchSection('dossier'));
+    await settle(page);
+    assert.equal(await page.locator('.doc-table').getByText('Notification CDAPH mobile fictive OCR bruitee.txt').count(), 1);
   } finally {
     await server.stop();
   }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,7 +13,7 @@ namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
-TEST(IdleHeapTrim, TrimsOnlyWhenEnoughIsFreeAndTheHeapHasSettled) {
+TEST(IdleHeapTrim, TrimsWhatWasFreedOnceTheHeapHasSettled) {
   struct Look {
     std::size_t freeBytes;
     bool trims;
@@ -25,8 +24,10 @@ TEST(IdleHeapTrim, TrimsOnlyWhenEnoughIsFreeAndTheHeapHasSettled) {
       {40 * kMiB, false},  // an analysis just freed this: it may take it again
       {30 * kMiB, false},  // still moving
       {30 * kMiB, true},   // unchanged since the last look: idle
-      {30 * kMiB, false},  // just trimmed: wait for the heap to change again
-      {50 * kMiB, false},
+      {30 * kMiB, false},  // nothing was freed since that trim
+      {30 * kMiB, false},
+      {5 * kMiB, false},   // the program took memory again
+      {50 * kMiB, false},  // and freed more
       {50 * kMiB, true},
   };
   IdleHeapTrim policy(16 * kMiB);
@@ -34,25 +35,20 @@ TEST(IdleHeapTrim, TrimsOnlyWhenEnoughIsFreeAndTheHeapHasSettled) {
   for (const Look& l : looks) EXPECT_EQ(policy.shouldTrim(l.freeBytes), l.trims) << "look " << i++;
 }
 
-std::size_t residentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
-  return 0;
-}
-
+// Blocks freed by another thread too: with an arena of its own, they would stay.
 TEST(IdleHeapTrim, FreedHeapGoesBackToTheSystemOnceIdle) {
   keepLargeBlocksInHeap();  // as the program runs: up to 512 MB of free heap kept
   const std::size_t before = residentBytes();
   ASSERT_GT(before, 0u) << "no /proc/self/status to read";
-  {
+  auto allocateAndFree = [] {
     std::vector<std::unique_ptr<char[]>> blocks;
     for (int i = 0; i < 2048; ++i) {
       blocks.emplace_back(new char[64 * 1024]);
       std::memset(blocks.back().get(), 1, 64 * 1024);
     }
-  }
+  };
+  allocateAndFree();
+  std::thread(allocateAndFree).join();
   ASSERT_GT(residentBytes(), before + 100 * kMiB) << "the freed heap should still be held";
   startIdleHeapTrim(std::chrono::milliseconds(50), 16 * kMiB);
   std::size_t now = residentBytes();

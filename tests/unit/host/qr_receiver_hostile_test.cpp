@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "core/heap_tuning.h"
 #include "host/loopback_http.h"
 #include "host/qr_receiver.h"
 
@@ -184,6 +185,37 @@ TEST(QrReceiverHostile, OneMachineCannotTakeEveryPlace) {
   EXPECT_TRUE(oneMore.closedWithin(Millis(1000))) << "past its share, a machine's connection is closed at once";
   EXPECT_FALSE(silent.front().closedWithin(Millis(100))) << "those within its share are still served";
   EXPECT_EQ(testing::exchange(port, post(kToken, kPacket), Millis(3000), "127.0.0.1").status, 200);
+}
+
+// A 50 MiB body with the right token is read whole before it is refused (it is not a
+// packet); the program keeps freed heap for its analyses, but gives it back once idle.
+// As main() does, before any thread exists: the allocator's settings hold for the
+// threads made afterwards, whichever test of this program runs first.
+const bool kHeapAsInTheProgram = (keepLargeBlocksInHeap(), true);
+
+TEST(QrReceiverHostile, MemoryGoesBackOnceARefusedLargeBodyIsGone) {
+  ASSERT_TRUE(kHeapAsInTheProgram);
+  startIdleHeapTrim(Millis(100));
+  LocalQrReceiverStore store;
+  QrReceiverParams p;
+  p.sessionId = kSession;
+  p.token = kToken;
+  p.sizeLimit = qrPayloadLimitBytes(50);
+  QrStartResult started = startLocalQrReceiver(store, p);
+  ASSERT_TRUE(started.info) << started.error;
+  std::this_thread::sleep_for(Millis(300));
+  const long before = testing::residentKiB(::getpid());
+  {
+    const std::string body(50 * 1048576 - 1, 'x');
+    HttpReply r = testing::exchange(started.info->port, post(kToken, body), Millis(30000));
+    EXPECT_EQ(r.status, 422) << r.body;
+  }
+  long after = testing::residentKiB(::getpid());
+  for (int i = 0; i < 50 && after - before > 30 * 1024; ++i) {
+    std::this_thread::sleep_for(Millis(100));
+    after = testing::residentKiB(::getpid());
+  }
+  EXPECT_LE(after - before, 30 * 1024) << "resident memory still " << (after - before) / 1024 << " MiB above";
 }
 
 }  // namespace

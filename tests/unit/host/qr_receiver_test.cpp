@@ -315,25 +315,39 @@ TEST_F(QrReceiverTest, ReceptionTimeIsMillisecondsSince1970OrZeroBefore) {
 }
 
 TEST_F(QrReceiverTest, OnePacketPerSession) {
-  const int port = start();
-  // Two senders already connected when the first packet lands: the second one is told.
+  QrReceiverParams p = params();
+  p.retryGrace = Millis(1500);
+  const int port = start(p);
+  // Two senders already connected when the first packet lands: the second one, with
+  // another packet, is told.
   const std::string full = goodRequest();
+  const std::string other = R"({"schema":"ombrivel.mobile-transfer.v1","document":{"name":"autre.txt"}})";
+  const std::string otherFull = request(kLine, headersFor(other), other);
   LoopbackSocket first(port), second(port);
   ASSERT_TRUE(first.send(full.substr(0, full.size() - 1)));
-  ASSERT_TRUE(second.send(full.substr(0, full.size() - 1)));
-  std::this_thread::sleep_for(Millis(400));  // both accepted (one poll is 120 ms)
+  ASSERT_TRUE(second.send(otherFull.substr(0, otherFull.size() - 1)));
+  std::this_thread::sleep_for(Millis(400));  // both accepted
   ASSERT_TRUE(first.send(full.substr(full.size() - 1)));
   HttpReply stored = first.readReply();
   EXPECT_EQ(stored.status, 200);
-  ASSERT_TRUE(second.send(full.substr(full.size() - 1)));
+  ASSERT_TRUE(second.send(otherFull.substr(otherFull.size() - 1)));
   HttpReply refused = second.readReply();
   EXPECT_EQ(refused.status, 409);
   EXPECT_EQ(message(refused), "Un paquet QR a deja ete recu pour cette session.");
-  // Then the port is closed: a later sender finds no listener.
-  EXPECT_TRUE(stopsListeningWithin(port, Millis(1000)));
   std::optional<ReceivedQrPacket> packet = take();
   ASSERT_TRUE(packet);
   EXPECT_EQ(packet->payload, kPacket);
+
+  // The phone that missed its answer sends the same bytes again: it is told the packet
+  // is here, and nothing is kept twice, even once the interface has taken the first.
+  HttpReply retry = post(port, goodRequest());
+  EXPECT_EQ(retry.status, 200);
+  EXPECT_EQ(message(retry), "Paquet Ombrivel recu. Validation utilisateur requise sur le logiciel PC.");
+  EXPECT_FALSE(take()) << "a retry is not a second packet";
+  EXPECT_EQ(post(port, otherFull).status, 409);
+  EXPECT_FALSE(take());
+  // Then, past the time left for a retry, the port is closed.
+  EXPECT_TRUE(stopsListeningWithin(port, Millis(2500)));
 }
 
 TEST_F(QrReceiverTest, ExpiresWithoutAPacketButKeepsOneThatCame) {
