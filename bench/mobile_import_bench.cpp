@@ -60,6 +60,29 @@ void BM_ImportPacket(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportPacket)->Unit(benchmark::kMillisecond);
 
+// Many small documents: 5 000 captures of about 70 bytes each, a 350 KB packet. What
+// grows with the number of documents must grow linearly.
+std::string manySmallDocuments(int count) {
+  Json documents = Json::array();
+  for (int i = 0; i < count; ++i)
+    documents.push_back(Json{{"name", "c" + std::to_string(i) + ".txt"}, {"ocr_text", "Courrier CAF numero " + std::to_string(i)}});
+  Json packet = {{"schema", "ombrivel.mobile-transfer.v1"}, {"appVersion", "0.1.120"}, {"documents", documents}};
+  return packet.dump();
+}
+
+void BM_ImportManySmallDocuments(benchmark::State& state) {
+  const std::string text = manySmallDocuments(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    MobileImportPlan plan = planMobileImport(text, kNow);
+    Vault vault;
+    auto added = importMobilePacketsInto(vault, plan.packets, plan.warnings, kNow, classifyDocument);
+    if (added.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("documents missing");
+    benchmark::DoNotOptimize(vault);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ImportManySmallDocuments)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+
 void BM_SaveImportedVault(benchmark::State& state) {
   MobileImportPlan plan = planMobileImport(sample(), kNow);
   Vault vault;

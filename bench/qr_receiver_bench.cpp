@@ -2,10 +2,11 @@
 // available to take, beside a plain loopback socket round trip of the same bytes (a
 // blocking accept, the bytes read, a short answer: the floor any receiver pays).
 //
-// The receiver accepts without blocking every 120 ms, so a POST that finds it asleep
-// waits for the next poll: the plain case posts at a random moment of the cycle (60 ms
-// of waiting on average). "accepted first" connects, lets the receiver accept, and only
-// then times the request: what is left is the reading, the checks and the store.
+// The receiver waits in poll() on its listening socket, so a connection wakes it at once;
+// the plain case still posts at a random moment (it once waited for the next of the
+// 120 ms accept polls, 60 ms on average). "accepted first" connects, lets the receiver
+// accept, and only then times the request: what is left is the reading, the checks and
+// the store.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -96,7 +97,7 @@ void BM_PostToTake(benchmark::State& state) {
       state.SkipWithError(started.error.c_str());
       break;
     }
-    if (!acceptedFirst) std::this_thread::sleep_for(Millis(phase(random)));  // a moment within a poll cycle
+    if (!acceptedFirst) std::this_thread::sleep_for(Millis(phase(random)));  // any moment
     Client s(started.info->port);
     if (acceptedFirst) std::this_thread::sleep_for(Millis(250));
     auto begin = Clock::now();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <stdexcept>
 
@@ -38,6 +39,15 @@ Vault vaultFromJson(const Json& j) {
 
 void addTimelineEntry(Vault& vault, const std::string& label, AlertLevel level) {
   vault.timeline.insert(vault.timeline.begin(), TimelineEntry{randomUuid(), label, nowIso(), level});
+}
+
+void addTimelineEntries(Vault& vault, const std::vector<std::pair<std::string, AlertLevel>>& entries) {
+  const std::string at = nowIso();
+  std::vector<TimelineEntry> added;
+  added.reserve(entries.size());
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) added.push_back({randomUuid(), it->first, at, it->second});
+  vault.timeline.insert(vault.timeline.begin(), std::make_move_iterator(added.begin()),
+                        std::make_move_iterator(added.end()));
 }
 
 AlertLevel urgencyLevel(Urgency urgency) {

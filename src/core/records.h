@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/json.h"
@@ -146,6 +147,9 @@ Vault vaultFromJson(const Json& j);
 
 // Puts a fresh entry (new id, current time) at the front of the timeline.
 void addTimelineEntry(Vault& vault, const std::string& label, AlertLevel level = AlertLevel::info);
+// The same for several entries at once, in one move of the timeline: as many calls of
+// addTimelineEntry in order would leave them (the last one first), with one time.
+void addTimelineEntries(Vault& vault, const std::vector<std::pair<std::string, AlertLevel>>& entries);
 
 // urgent → danger, attention → warning, normal → info.
 AlertLevel urgencyLevel(Urgency urgency);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <iterator>
+#include <vector>
 
 #include "core/engine_registry.h"
 
@@ -51,7 +52,12 @@ int runEngineCommand(const std::string& name, std::istream& in, std::ostream& ou
     err << "Fonction moteur inconnue : " << name << "\n";
     return 2;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks: character by character, standard input synchronised with C's stdio
+  // cost a third of the time of a command given tens of megabytes.
+  std::string text;
+  std::vector<char> block(1 << 16);
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+    text.append(block.data(), static_cast<std::size_t>(in.gcount()));
   std::string why;
   Json args = parseUntrustedJson(text, &why);
   if (args.is_discarded() || !args.is_object()) {

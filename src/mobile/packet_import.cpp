@@ -18,14 +18,14 @@ std::string joinWithBlank(const std::vector<std::string>& lines) {
   return out;
 }
 
-// Adds the entries of `from` not yet in `into`, keeping first-seen order.
-void addUnique(std::vector<std::string>& into, const std::vector<std::string>& from) {
-  for (const auto& item : from)
+// Adds the entries of `from` not yet in `into`, keeping first-seen order, until `into`
+// holds `limit`: the record keeps only the first few, and looking each new line up in
+// every earlier one made a bundle of thousands of documents quadratic.
+void addUnique(std::vector<std::string>& into, const std::vector<std::string>& from, std::size_t limit) {
+  for (const auto& item : from) {
+    if (into.size() >= limit) return;
     if (std::find(into.begin(), into.end(), item) == into.end()) into.push_back(item);
-}
-
-void cut(std::vector<std::string>& list, size_t n) {
-  if (list.size() > n) list.resize(n);
+  }
 }
 
 }  // namespace
@@ -64,10 +64,10 @@ std::span<const DossierDocument> importMobilePacketsInto(Vault& vault, const std
   for (const Json& p : packets) {
     MobileImportDigest digest;
     documents.push_back(mobilePacketToDocument(p, now, classify, &digest));
-    addUnique(record.received, digest.received);
-    addUnique(record.missing, digest.missing);
-    addUnique(record.alerts, digest.alerts);
-    addUnique(record.documents, digest.documents);
+    addUnique(record.received, digest.received, 8);
+    addUnique(record.missing, digest.missing, 6);
+    addUnique(record.alerts, digest.alerts, 6);
+    addUnique(record.documents, digest.documents, 6);
   }
   if (documents.empty()) return {};
 
@@ -83,15 +83,14 @@ std::span<const DossierDocument> importMobilePacketsInto(Vault& vault, const std
   record.importedAt = now;
   record.count = static_cast<int>(packets.size());
   record.warnings = warnings;
-  cut(record.received, 8);
-  cut(record.missing, 6);
-  cut(record.alerts, 6);
-  cut(record.documents, 6);
   vault.mobileImportHistory.insert(vault.mobileImportHistory.begin(), std::move(record));
   if (vault.mobileImportHistory.size() > kMobileImportHistoryLimit)
     vault.mobileImportHistory.resize(kMobileImportHistoryLimit);
 
-  for (const auto& d : inVault) addTimelineEntry(vault, "Paquet mobile importé : " + d.name, urgencyLevel(d.urgency));
+  std::vector<std::pair<std::string, AlertLevel>> entries;
+  entries.reserve(inVault.size());
+  for (const auto& d : inVault) entries.emplace_back("Paquet mobile importé : " + d.name, urgencyLevel(d.urgency));
+  addTimelineEntries(vault, entries);
   return inVault;
 }
 
