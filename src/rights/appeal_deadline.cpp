@@ -37,9 +37,11 @@ const JsRegex& delayPattern() {
   static const JsRegex kPattern = [] {
     std::vector<std::string> numbers;
     for (const auto& n : numberWords()) numbers.push_back(n.word);
-    // "deux (2) mois", "2 (deux) mois"; not the tail of a hyphenated number.
-    return JsRegex(R"((?<![\w-])(\d{1,3}|)" + alternation(numbers) + R"()(?:\s*\([^()]{1,20}\))?\s+(mois|jours?)\b(?:\s+()" +
-                   alternation(nonCalendarDays()) + R"()\b)?)");
+    // "deux (2) mois", "2 (deux) mois"; not the tail of a hyphenated number. The word
+    // after the unit is kept when it makes the figure something else.
+    return JsRegex(R"((?<![\w-])(\d{1,3}|)" + alternation(numbers) + R"()(?:\s*\([^()]{1,20}\))?\s+(mois|jours?)\b)" +
+                   R"((?:\s+(?:()" + alternation(nonCalendarDays()) + ")|(" + alternation(frequencyWords()) +
+                   R"())\b)?)");
   }();
   return kPattern;
 }
@@ -122,7 +124,7 @@ std::optional<AppealDelay> statedDelay(const std::string& folded) {
   std::optional<AppealDelay> best;
   std::size_t bestGap = 0;
   delayPattern().forEachMatch(folded, [&](const JsMatch& m) {
-    if (m.groups[2]) return;  // working or clear days
+    if (m.groups[2] || m.groups[3]) return;  // working or clear days, or a rate
     const int count = numberValue(*m.groups[0]);
     const DelayUnit unit = *m.groups[1] == "mois" ? DelayUnit::months : DelayUnit::days;
     if (count < 1 || count > (unit == DelayUnit::months ? kMostMonths : kMostDays)) return;

@@ -3,8 +3,14 @@
 namespace ombrivel::appeal_deadline {
 
 const std::vector<std::string>& challengeWords() {
-  static const std::vector<std::string> kWords = {"recours",  "contester", "contestez", "contestation",
-                                                  "saisir",   "saisine"};
+  // "saisir" alone also means typing in a form ("saisir votre déclaration"): only with
+  // the body being brought a case.
+  static const std::vector<std::string> kWords = {
+      "recours",           "contester",          "contestez",          "contestation",
+      "saisine",           "saisir la commission", "saisir le tribunal", "saisir la cra",
+      "saisir la juridiction", "saisir le juge",  "saisir le pole social", "saisir le mediateur",
+      "saisir la cour",
+  };
   return kWords;
 }
 
@@ -37,6 +43,14 @@ const std::vector<std::string>& durationLeads() {
   static const std::vector<std::string> kLeads = {"pour",     "pendant",  "durant",     "depuis",
                                                   "il y a",   "duree de", "periode de", "age de"};
   return kLeads;
+}
+
+const std::vector<std::string>& frequencyWords() {
+  // Not "par" alone: "dans les deux mois par lettre recommandée" is a delay.
+  static const std::vector<std::string> kWords = {"sur 7",       "sur sept",  "sur 30",   "sur trente",
+                                                  "par semaine", "par mois",  "par an",   "par jour",
+                                                  "par trimestre"};
+  return kWords;
 }
 
 const std::vector<std::string>& nonCalendarDays() {

@@ -26,6 +26,8 @@ const std::vector<std::string>& monthNames();
 // A number right after one of these is a length of time, not a delay to act in
 // ("accordée pour 24 mois", "depuis 3 mois", "pour une durée de 10 ans").
 const std::vector<std::string>& durationLeads();
+// After the unit, a rate rather than a delay ("7 jours sur 7", "2 jours par semaine").
+const std::vector<std::string>& frequencyWords();
 // Days qualified by one of these are counted another way (working days, clear days): such
 // a delay is left unread rather than counted wrong.
 const std::vector<std::string>& nonCalendarDays();

@@ -160,6 +160,10 @@ TEST(AppealDeadline, OnlyADelayStatedForAChallengeCounts) {
        "Le 12/06/2026. Merci d'envoyer les pièces sous 15 jours. " + filler + " Un recours reste possible.", 0, nullptr},
       {"no challenge word at all", "Le 12/06/2026. Merci d'envoyer les pièces dans un délai de 15 jours.", 0, nullptr},
       {"working days are counted otherwise", "Le 12/06/2026. Recours sous 10 jours ouvrés.", 0, nullptr},
+      {"a rate is not a delay", "Le 12/06/2026. Recours à un aidant 7 jours sur 7, 2 jours par semaine.", 0, nullptr},
+      {"saisir as typing", "Le 12/06/2026. Saisir votre déclaration en ligne dans un délai de 15 jours.", 0, nullptr},
+      {"a delay followed by how to send", "Le 12/06/2026. Vous pouvez contester dans les deux mois par lettre "
+       "recommandée.", 2, "months"},
       {"the delay nearest the challenge",
        "Le 12/06/2026. Vous disposez d'un délai de 15 jours pour transmettre les pièces. En cas de désaccord, vous "
        "pouvez former un recours dans les deux mois.",
