@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <tuple>
 
 #include "core/document_memo.h"
 #include "core/text/fold.h"
