@@ -11,7 +11,7 @@ PKGS=(
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-fra
   libpoppler-cpp-dev poppler-utils
   libqrencode-dev libpcre2-dev libicu-dev
-  libglib2.0-dev nlohmann-json3-dev libcurl4-openssl-dev libmicrohttpd-dev libbrotli-dev brotli
+  libglib2.0-dev nlohmann-json3-dev libcurl4-openssl-dev libmicrohttpd-dev libbrotli-dev brotli libical-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth chromium webkit2gtk-driver dbus-daemon
   zbar-tools librsvg2-bin img2pdf libcairo2-dev imagemagick fonts-dejavu-core ccache

@@ -167,6 +167,7 @@ std::uint64_t documentFingerprint(const DossierDocument& d) {
   g.number(d.extractedChars);
   g.number(d.pageCount);
   g.number(d.needsReview);
+  g.maybeText(d.receivedOn);
   return g.value();
 }
 

@@ -114,6 +114,7 @@ enum class KeptPerDocument {
   packPieceDigest,     // knowledge/pack_guidance: the pieces the action cards look for
   rightsSignals,       // rights/pre_evaluation: the rights pre-evaluation's signals
   rightsText,          // rights/rights_text: the decision reading's indexed text
+  appealDeadlines,     // rights/appeal_deadline: each letter's stated delay and its last day
   mobileSections,      // mobile/mobile_readers: the phone's dictation and daily-life sections
   certificateFolds,    // practitioner/certificate_analysis: the certificate analysis's folded texts
 };

@@ -51,12 +51,15 @@ struct DossierDocument {
   std::optional<std::int64_t> extractedChars;
   std::optional<std::int64_t> pageCount;
   std::optional<bool> needsReview;
+  // The day the person says the letter reached them (yyyy-mm-dd): appeal delays run from
+  // the notification, which the letter's own date only approaches.
+  std::optional<std::string> receivedOn;
 
   bool hasIntent(const std::string& code) const;
 };
 OMBRIVEL_RECORD(DossierDocument, id, name, type, size, addedAt, organization, detectedDate, urgency, notes,
                 suggestedActions, intents, confidence, ocrStatus, ocrText, ocrError, readingQuality, extractedChars,
-                pageCount, needsReview)
+                pageCount, needsReview, receivedOn)
 
 struct TimelineEntry {
   std::string id;

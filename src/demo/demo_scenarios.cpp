@@ -10,6 +10,8 @@ std::vector<DemoScenario> buildDemoScenarios();  // demo_scenarios_data.cpp
 
 namespace {
 
+// It states its appeal delay as a real decision does, so the demonstration shows an
+// estimated deadline (from the letter's date: no notification date is written).
 constexpr const char* kDecisionText =
     "Etat d'avancement des demandes MDPH fictives au 15/06/2026. Réception 22/04/2026. CMI Priorité/Invalidité - "
     "Première demande : Décision d'accord. CMI Stationnement - Première demande : Décision d'accord. RQTH - "
@@ -17,7 +19,8 @@ constexpr const char* kDecisionText =
     "rejet. Allocation adulte handicapé - Première demande : Décision de rejet. Ancienne RQTH - Première demande : "
     "Décision d'accord. Contexte fonctionnel fictif : neuropathie axonale sensitivo-motrice périphérique sévère, EMG "
     "sévère, marche 100 m, station debout 5 minutes, conduite manuelle impossible, emploi habituel impossible, "
-    "douleurs neuropathiques. Motifs officiels détaillés à vérifier dans la notification complète.";
+    "douleurs neuropathiques. Motifs officiels détaillés à vérifier dans la notification complète. Recours "
+    "possible dans un délai de deux mois à compter de la notification de la présente décision.";
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 // Entry point: the desktop window, the browser-mode server, or one engine call.
+#include <chrono>
 #include <cstdlib>
 #include <unistd.h>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/heap_tuning.h"
 #include "core/version.h"
 #include "host/engine_command.h"
@@ -59,6 +61,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     updates.publicKey = *key;
+  }
+  if (!options.now.empty()) {
+    TimePoint start;
+    parseIsoTime(options.now, start);  // parseOptions has checked it
+    const auto origin = std::chrono::steady_clock::now();
+    setClockForTesting([start, origin] {
+      return start + std::chrono::duration_cast<TimePoint::duration>(std::chrono::steady_clock::now() - origin);
+    });
   }
   if (options.showVersion) {
     std::cout << "Ombrivel Desktop " << kAppVersion << "\n";

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "core/clock.h"
 #include "vault/settings_store.h"
 
 namespace ombrivel {
@@ -58,6 +59,13 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
       if (!value(out.updateCa)) return false;
     } else if (a == "--update-key") {
       if (!value(out.updateKey)) return false;
+    } else if (a == "--now") {
+      if (!value(out.now)) return false;
+      TimePoint start;
+      if (!parseIsoTime(out.now, start)) {
+        error = "Date ISO invalide : " + out.now;
+        return false;
+      }
     } else if (a == "--exit-after-first-draw") {
       out.exitAfterFirstDraw = true;
     } else if (a == "--automation") {

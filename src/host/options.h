@@ -28,6 +28,9 @@ struct Options {
   std::string updateSite;
   std::string updateCa;
   std::string updateKey;
+  // Test-only: the program's clock starts at this ISO time and runs on from it, so a
+  // test sees the dates a person would see that day (deadlines, days left).
+  std::string now;
 };
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -1,8 +1,11 @@
 // The rights engine's functions as `ombrivel engine NAME` commands.
 #include "analysis/assessment.h"
+#include "core/clock.h"
 #include "core/engine_registry.h"
+#include "core/french_calendar.h"
 #include "core/records.h"
 #include "rights/aid_decisions.h"
+#include "rights/appeal_deadline.h"
 #include "rights/decision_analysis.h"
 #include "rights/decision_signals.h"
 #include "rights/findings.h"
@@ -16,6 +19,14 @@ const Json& listArg(const Json& a, const char* name) {
   const Json& list = requireArg(a, name);
   if (!list.is_array()) throw EngineInputError(std::string("argument liste attendu : ") + name);
   return list;
+}
+
+// `receivedOn`: absent or null when the person gave no day; otherwise a real yyyy-mm-dd day.
+std::optional<CalendarDay> receivedOnArg(const Json& a) {
+  if (!a.contains("receivedOn") || a["receivedOn"].is_null()) return std::nullopt;
+  auto day = parseCalendarDay(requireText(a, "receivedOn"));
+  if (!day) throw EngineInputError("argument date AAAA-MM-JJ attendu : receivedOn");
+  return day;
 }
 
 }  // namespace
@@ -34,6 +45,13 @@ void registerRightsEngines(EngineRegistry& r) {
     // The signals read only the label, whether the status is "refused" and whether a
     // reason was read; a status outside the set reads as a request, never as a refusal.
     return toJson(readDecisionSignals(text, listFromJson<AidDecision>(listArg(a, "decisions"))));
+  });
+  r.add("appealDeadline", [](const Json& a) {
+    const std::string text = requireText(a, "text");
+    const std::optional<CalendarDay> receivedOn = receivedOnArg(a);
+    TimePoint now;
+    parseIsoTime(nowArg(a), now);  // nowArg has checked it
+    return toJson(appealDeadline(text, receivedOn, now));
   });
   r.add("preEvaluateRights", [](const Json& a) {
     const Json& vaultJson = requireArg(a, "vault");

@@ -25,6 +25,7 @@ test('an empty vault shows each panel\'s empty text on the dossier screen, axe-c
       'Aucune corrélation forte pour le moment.',
       'Aucune réalité quotidienne structurée n\'est encore détectée. À préciser si utile : marche, courses, toilette, habillage, transport, sorties, aide humaine.',
       'Importez un courrier ou une notification pour obtenir une explication en langage simple.',
+      "Aucun délai de recours écrit n'a été lu dans les documents. Ombrivel ne suppose aucun délai : relire la notification officielle.",
       'Aucune dictée mobile structurée n\'est encore disponible. Importer un paquet mobile pour enrichir automatiquement limitations, douleurs, déplacements, aide humaine, transport, logement ou travail.',
       'Aucun signal voix structuré détecté. Importer un paquet mobile avec dictée pour afficher les niveaux de confiance.',
       'Aucun document. Importez un PDF ou chargez le mode démo.',

@@ -18,6 +18,7 @@
 #include "mobile/mobile_readers.h"
 #include "knowledge/pack_display.h"
 #include "rights/pre_evaluation.h"
+#include "ui/rights/appeal_deadlines.h"
 
 namespace ombrivel {
 namespace {
@@ -404,6 +405,7 @@ Html drawDossierScreen(const View& v) {
   assistantPanel(h, v, vault, score);
   dailyRealityPanel(h, v, vault);
   explanationsPanel(h, v, vault);
+  h.raw(drawAppealDeadlinesPanel(v));
   dictationFieldsPanel(h, v, vault);
   dictationSignalsPanel(h, v, vault);
   preEvaluationPanel(h, v);

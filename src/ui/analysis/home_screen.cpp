@@ -3,6 +3,7 @@
 #include "ui/analysis/dossier_screens.h"
 #include "core/clock.h"
 #include "core/version.h"
+#include "ui/rights/appeal_deadlines.h"
 
 namespace ombrivel {
 
@@ -35,6 +36,13 @@ Html drawHomeCards(const View& v) {
   h.el("p", std::string("Version ") + kAppVersion, {{"class", "note"}});
   h.close("section");
   h.close("div");
+  // An appeal deadline close at hand shows above every screen: it cannot wait for a visit.
+  const std::vector<DossierAlert> deadlines = appealDeadlineAlerts(s);
+  if (!deadlines.empty()) {
+    h.open("div", {{"class", "deadline-alerts"}});
+    for (const auto& a : deadlines) h.raw(alertItem(a.title, a.message, a.level));
+    h.close("div");
+  }
   return h;
 }
 

@@ -6,7 +6,9 @@
 #include "analysis/dossier_checks.h"
 #include "ui/analysis/dossier_screens.h"
 #include "core/clock.h"
+#include "core/french_calendar.h"
 #include "core/french_date.h"
+#include "ui/rights/appeal_deadlines.h"
 
 namespace ombrivel {
 namespace {
@@ -18,6 +20,7 @@ struct TimelineLine {
   std::string label;
   std::string date;
   AlertLevel level;
+  bool dayOnly = false;  // a calendar day (a deadline): shown without a time of day
 };
 
 // The timeline marks what the reading itself flagged (`needsReview`), not the wider
@@ -53,6 +56,15 @@ std::vector<TimelineLine> timelineLines(const View& v, const Vault& vault) {
     lines.push_back({label, d.detectedDate.value_or(d.addedAt), documentLevel(d)});
   }
   for (const auto& e : vault.timeline) lines.push_back({e.label, e.date, e.level});
+  for (const LetterDeadline& l : letterDeadlines(v.state)) {
+    if (!l.reading.deadline) continue;
+    const int left = l.reading.daysLeft.value_or(-1);
+    const AlertLevel level = left >= 0 && left <= kDeadlineAlertDays ? AlertLevel::danger
+                             : left > kDeadlineAlertDays           ? AlertLevel::warning
+                                                                   : AlertLevel::info;
+    lines.push_back({"Date limite de recours estimée : " + l.documentName + " — à vérifier sur le courrier",
+                     *l.reading.deadline, level, true});
+  }
   return lines;
 }
 
@@ -61,7 +73,10 @@ std::vector<TimelineLine> timelineLines(const View& v, const Vault& vault) {
 Html drawLostScreen(const View& v) {
   const DossierScore& score = dossierScoreOf(v);
   std::string next = "Importer vos premiers documents pour obtenir une analyse.";
-  if (!score.alerts.empty())
+  const std::vector<DossierAlert> deadlines = appealDeadlineAlerts(v.state);
+  if (!deadlines.empty())
+    next = deadlines.front().message;
+  else if (!score.alerts.empty())
     next = alertMessageShown(score.alerts.front());
   else if (!score.missing.empty())
     next = score.missing.front();
@@ -109,7 +124,8 @@ Html drawTimelineScreen(const View& v) {
     for (const auto& k : keyed) {
       h.open("li", {{"class", "alert-item level-" + toString(k.line->level)}});
       h.el("strong", k.line->label);
-      h.el("p", frenchDateTime(k.line->date), {{"class", "note"}});
+      const auto day = k.line->dayOnly ? parseCalendarDay(k.line->date) : std::nullopt;
+      h.el("p", day ? frenchDay(*day) : frenchDateTime(k.line->date), {{"class", "note"}});
       h.close("li");
     }
     h.close("ol");

@@ -7,6 +7,7 @@
 #include "ui/analysis/dossier_screens.h"
 #include "core/text/ocr_repair.h"
 #include "analysis/action_plan.h"
+#include "ui/rights/appeal_deadlines.h"
 
 namespace ombrivel {
 namespace {
@@ -124,7 +125,10 @@ Html drawAlertsScreen(const View& v) {
   h.open("section", {{"class", "panel"}});
   h.el("h2", "Alertes IA");
   h.el("p", "Vue Pro : prioriser ce qui fragilise le dossier.");
-  if (score.alerts.empty()) h.el("p", "Aucune alerte majeure.", {{"class", "empty"}});
+  // Appeal deadlines close at hand come before the assessment's own alerts.
+  const std::vector<DossierAlert> deadlines = appealDeadlineAlerts(v.state);
+  if (score.alerts.empty() && deadlines.empty()) h.el("p", "Aucune alerte majeure.", {{"class", "empty"}});
+  for (const auto& a : deadlines) h.raw(alertItem(a.title, a.message, a.level));
   for (const auto& a : score.alerts) h.raw(alertItem(a.title, alertMessageShown(a), a.level));
   h.close("section");
   return h;

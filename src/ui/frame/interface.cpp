@@ -10,6 +10,7 @@
 #include "analysis/assessment.h"
 #include "mobile/mobile_readers.h"
 #include "practitioner/certificate_analysis.h"
+#include "rights/appeal_deadline.h"
 #include "rights/decision_analysis.h"
 #include "rights/pre_evaluation.h"
 #include "ui/analysis/dossier_screens.h"
@@ -42,6 +43,7 @@ void readDossierAhead(const Vault& vault, const std::atomic<bool>& stop) {
       [&] { dailyRealityLines(vault.documents); },
       [&] { preEvaluateRights(vault, score.missing); },
       [&] { analyzeDecisions(vault.documents); },
+      [&] { appealDeadlinesOf(vault.documents); },
       [&] { analyseCertificate(vault); },
   };
   for (const auto& step : steps) {

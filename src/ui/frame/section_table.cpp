@@ -10,6 +10,7 @@
 #include "ui/practitioner/certificate_screens.h"
 #include "ui/reports/dossier_diagnostic_screen.h"
 #include "ui/reports/report_screens.h"
+#include "ui/rights/appeal_deadlines.h"
 #include "ui/rights/decision_screen.h"
 #include "ui/updates/updates_screen.h"
 #include "ui/vault/vault_screens.h"
@@ -61,7 +62,8 @@ const SectionTable& sectionTable() {
       {"certificate", nullptr, "CERFA & Formulaires", kPublic, drawCertificateScreen, registerCertificateActions,
        nullptr, "CERFA & Formulaires", "Bibliothèque métier et cas phare certificat médical MDPH.",
        icon::kCertificate},
-      {"decision", nullptr, "Décisions & recours", kNeedsVault, drawDecisionScreen, nullptr, "Analyse décision MDPH",
+      {"decision", nullptr, "Décisions & recours", kNeedsVault, drawDecisionScreen, registerAppealDeadlineActions,
+       "Analyse décision MDPH",
        "Décisions & recours", "Lecture prudente des accords, refus, motifs et délais à vérifier.", icon::kDecision},
       {"rights", "Référentiel droits & aides", "Référentiel droits & aides", kPublic, drawRightsScreen,
        registerRightsActions, nullptr, "Référentiel droits & aides",

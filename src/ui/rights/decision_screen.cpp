@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rights/decision_analysis.h"
+#include "ui/rights/appeal_deadlines.h"
 
 namespace ombrivel {
 namespace {
@@ -251,6 +252,7 @@ Html drawDecisionScreen(const View& v) {
   Html h;
   drawHeader(h, a);
   if (hasWarning(a.warnings, WarningCode::C005)) drawC005(h);
+  h.raw(drawAppealDeadlinesPanel(v));
   drawSignals(h, a.decisionSignals);
   drawPrudentReading(h, a.prudentReading);
   drawDecisions(h, a);

@@ -42,6 +42,7 @@ TEST(DocumentMemo, EveryFieldChangesTheFingerprint) {
       {"extractedChars", [](DossierDocument& d) { d.extractedChars = 0; }},
       {"pageCount", [](DossierDocument& d) { d.pageCount = 2; }},
       {"needsReview", [](DossierDocument& d) { d.needsReview = false; }},
+      {"receivedOn", [](DossierDocument& d) { d.receivedOn = "2026-06-20"; }},
       // The same characters moved from one field to the next.
       {"text moved between fields", [](DossierDocument& d) { d.name = "a"; d.type = ".pdf"; }},
   };

@@ -46,6 +46,23 @@ TEST(RightsEngineCommands, RecordsInRecordsOut) {
   EXPECT_EQ(own[0]["label"], "Dossier incomplet à consolider");
 }
 
+TEST(RightsEngineCommands, AppealDeadlineTakesTheDayOfReceiptAndNow) {
+  const std::string text = "Décision notifiée le 12/06/2026. Vous pouvez contester cette décision dans un délai de "
+                           "deux mois.";
+  Json fromLetter = run("appealDeadline", {{"text", text}, {"now", "2026-08-01T08:00:00.000Z"}});
+  EXPECT_EQ(fromLetter.dump(),
+            R"({"notificationDate":"2026-06-12","dateSource":"notification","delay":{"count":2,"unit":"months"},)"
+            R"("deadline":"2026-08-12","extendedFrom":null,"daysLeft":11})");
+  Json received = run("appealDeadline", {{"text", text}, {"receivedOn", "2026-06-15"}, {"now", "2026-08-01T08:00:00Z"}});
+  EXPECT_EQ(received["dateSource"], "received");
+  EXPECT_EQ(received["deadline"], "2026-08-17");
+  EXPECT_EQ(received["extendedFrom"], "2026-08-15");
+  EXPECT_EQ(received["daysLeft"], 16);
+  // null is "not given", like an absent member.
+  EXPECT_EQ(run("appealDeadline", {{"text", text}, {"receivedOn", nullptr}, {"now", "2026-08-01T08:00:00Z"}}),
+            fromLetter);
+}
+
 TEST(RightsEngineCommands, BadArgumentsAreRefused) {
   struct Case {
     const char* name;
@@ -57,6 +74,12 @@ TEST(RightsEngineCommands, BadArgumentsAreRefused) {
       {"readDecisionSignals", {{"text", "x"}, {"decisions", Json::object()}}},
       {"preEvaluateRights", {{"vault", Json::array()}, {"dossierScore", Json::object()}}},
       {"preEvaluateRights", {{"vault", Json::object()}, {"dossierScore", "score"}}},
+      {"appealDeadline", Json::object()},
+      {"appealDeadline", {{"text", Json::array()}}},
+      {"appealDeadline", {{"text", "x"}, {"receivedOn", "20/06/2026"}}},
+      {"appealDeadline", {{"text", "x"}, {"receivedOn", "2026-02-30"}}},
+      {"appealDeadline", {{"text", "x"}, {"receivedOn", 20260620}}},
+      {"appealDeadline", {{"text", "x"}, {"now", "hier"}}},
   };
   for (const auto& c : cases) EXPECT_THROW(run(c.name, c.args), EngineInputError) << c.name << " " << c.args.dump();
   // Odd but well-formed records are read tolerantly.
