@@ -72,7 +72,7 @@ objcopy --add-gnu-debuglink="$out/$name.debug" "$stage/usr/bin/ombrivel"
 install -D -m 0644 "packaging/$app_id.desktop" "$stage/usr/share/applications/$app_id.desktop"
 install -D -m 0644 packaging/ombrivel.xml "$stage/usr/share/mime/packages/ombrivel.xml"
 mkdir -p "$stage/usr/share/metainfo"
-sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$release_date/" -e '/@VERSION@ and @DATE@/d' \
+sed -e '/@VERSION@ and @DATE@/d' -e "s/@VERSION@/$version/" -e "s/@DATE@/$release_date/" \
   "packaging/$app_id.metainfo.xml" > "$stage/usr/share/metainfo/$app_id.metainfo.xml"
 install -D -m 0644 packaging/ombrivel.svg "$stage/usr/share/icons/hicolor/scalable/apps/ombrivel.svg"
 for size in 16 22 24 32 48 64 128 256 512; do

@@ -49,7 +49,13 @@ deb=$(scripts/package.sh | tail -n 1)
 echo "$deb"
 
 echo "== lintian (warnings kept are explained in packaging/lintian-overrides)"
-lintian --fail-on error,warning --info --show-overrides "$deb" || fail "lintian"
+# Read from its output: with --show-overrides lintian's exit status also counts the
+# overridden (explained) tags. Status 1 is lintian itself failing.
+lintian_status=0
+lintian --info --show-overrides "$deb" > "$work/lintian" 2>&1 || lintian_status=$?
+cat "$work/lintian"
+[ "$lintian_status" -ne 1 ] || fail "lintian could not check the package"
+grep -Eq '^(E|W): ' "$work/lintian" && fail "lintian: errors, or warnings that packaging/lintian-overrides does not explain"
 
 echo "== Files of the package"
 dpkg-deb -x "$deb" "$work/files"
@@ -65,8 +71,9 @@ man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/files/usr/sha
 
 # What the system holds before: compared with what it holds after the purge.
 snapshot() {
-  find /usr /etc /opt /var/lib -xdev \( -path /var/lib/apt/lists -o -path /var/lib/dpkg/updates \) -prune -o -print |
-    LC_ALL=C sort
+  # Files come and go under /var/lib while it runs (other programs): a vanished one is no fault.
+  { find /usr /etc /opt /var/lib -xdev \( -path /var/lib/apt/lists -o -path /var/lib/dpkg/updates \) -prune -o -print \
+      2>/dev/null || true; } | LC_ALL=C sort
 }
 snapshot > "$work/before"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' | LC_ALL=C sort > "$work/package-files"
@@ -98,9 +105,9 @@ echo "engine formatByteSize: $answer"
 
 echo "== MIME types and menu entry"
 as_person /usr/bin/ombrivel engine exampleMobilePacket <<< '{}' > "$work/paquet.ombrivel-transfer"
-type=$(as_person gio info -a standard::content-type "$work/paquet.ombrivel-transfer" | sed -n 's/.*content-type: //p')
+type=$(as_person gio info -a standard::content-type "$work/paquet.ombrivel-transfer" | sed -n 's/.*content-type: //p' || true)
 [ "$type" = application/x-ombrivel-transfer ] || fail "a packet file is seen as '$type'"
-as_person gio mime application/x-ombrivel-transfer | tee "$work/gio-mime"
+as_person gio mime application/x-ombrivel-transfer | tee "$work/gio-mime" || true
 grep -q "$app_id.desktop" "$work/gio-mime" || fail "the packet type does not open with $app_id.desktop"
 
 echo "== Desktop smoke test (installed program, Xvfb)"
@@ -114,6 +121,7 @@ first_draw_ms=$(echo "$smoke" | sed -n 's/^first-draw-ms //p')
 [ -n "$first_draw_ms" ] || fail "smoke: no first drawing reported"
 [ -f "$data/settings.sqlite3" ] || fail "the installed window kept no data in $data"
 # Something of the person's own beside it, that no part of the package knows of.
+mkdir -p "$data"
 echo "notes de Léa" > "$data/notes-personnelles.txt"
 
 echo "== Opening a packet through the menu entry; the updater of the installed program (Xvfb)"
@@ -130,12 +138,18 @@ echo "== Remove, then purge"
 apt-get remove -y -q "$package" || fail "apt-get remove"
 left=$(while read -r f; do [ -f "$f" ] && echo "$f"; done < "$work/package-files" || true)
 [ -z "$left" ] || fail "files of the package left after removal: $left"
-apt-get purge -y -q "$package" || fail "apt-get purge"
+# Without configuration files, removal already leaves dpkg nothing to purge (and apt-get
+# then refuses the name): purge only what is still known.
+if known; then
+  apt-get purge -y -q "$package" || fail "apt-get purge"
+else
+  echo "Nothing left to purge: the package has no configuration files."
+fi
 known && fail "$package still known to dpkg"
 
 snapshot > "$work/after"
 LC_ALL=C comm -13 "$work/before" "$work/after" > "$work/new"
-own=$( (LC_ALL=C comm -12 "$work/new" "$work/package-files"; grep -i ombrivel "$work/new") | LC_ALL=C sort -u)
+own=$( (LC_ALL=C comm -12 "$work/new" "$work/package-files"; grep -i ombrivel "$work/new" || true) | LC_ALL=C sort -u)
 [ -z "$own" ] || fail "left behind by the package: $own"
 others=$(LC_ALL=C comm -23 "$work/new" <(echo "$own"))
 if [ -n "$others" ]; then
