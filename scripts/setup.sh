@@ -15,6 +15,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth chromium webkit2gtk-driver dbus-daemon
   zbar-tools librsvg2-bin img2pdf libcairo2-dev imagemagick fonts-dejavu-core ccache
+  dpkg-dev lintian desktop-file-utils appstream shared-mime-info libxml2-utils man-db
 )
 
 missing=()

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +18,7 @@
 
 #include "core/embedded.h"
 #include "core/secure_memory.h"
+#include "host/given_file.h"
 #include "host/host_commands.h"
 #include "host/instance_lock.h"
 #include "host/options.h"
@@ -38,6 +40,10 @@ struct Shell {
   bool exitAfterFirstDraw = false;
   std::string printToFile;  // desktop tests only (with automation)
   std::chrono::steady_clock::time_point started;
+  // Files opened with the program, waiting for the page to ask for them: the page
+  // must run their event itself, since only it can show the questions that follow.
+  std::deque<std::string> givenFiles;
+  bool pageDrawn = false;  // the page has drawn once and can take events
 };
 
 Shell gShell;
@@ -151,6 +157,14 @@ void printPage() {
   g_object_unref(operation);
 }
 
+// Asks the page to post one "host" event, which the shell answers with the next file
+// waiting. A page still loading has no hook yet: its first drawing asks again.
+void askPageForGivenFile() {
+  if (!gShell.pageDrawn || !gShell.view) return;
+  webkit_web_view_evaluate_javascript(gShell.view, "window.ombrivelHostEvent && window.ombrivelHostEvent()", -1,
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
   char* raw = jsc_value_to_string(value);
   std::string text = raw ? raw : "";
@@ -173,6 +187,8 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
     return TRUE;
   }
   if (type == "drawn") {
+    gShell.pageDrawn = true;
+    for (std::size_t i = 0; i < gShell.givenFiles.size(); ++i) askPageForGivenFile();
     if (gShell.exitAfterFirstDraw) {
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                       gShell.started).count();
@@ -192,6 +208,22 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
     Json out = r.ok ? Json{{"ok", true}, {"value", r.value}} : Json{{"ok", false}, {"error", r.error}};
     pending->text = out.dump();
     deliverReply(pending);
+    return TRUE;
+  }
+  if (type == "host") {
+    if (gShell.givenFiles.empty()) {
+      pending->text = R"({"done":true,"effects":[]})";
+      deliverReply(pending);
+      return TRUE;
+    }
+    std::string path = std::move(gShell.givenFiles.front());
+    gShell.givenFiles.pop_front();
+    // Read on the event's own thread: a large file does not hold the window.
+    std::thread([path = std::move(path), pending] {
+      pending->text =
+          gShell.session->post(givenFileEvent(path)).dump(-1, ' ', false, Json::error_handler_t::replace);
+      g_idle_add(deliverReply, pending);
+    }).detach();
     return TRUE;
   }
   std::thread([message = std::move(message), pending] {
@@ -340,10 +372,29 @@ void onActivate(GtkApplication*, gpointer data) {
   createWindow(desktop.options);
 }
 
+// A file opened with the program: on its own command line, or passed on by a later
+// launch on the same data directory (the session bus carries it to this process).
+void onOpen(GApplication* app, GFile** files, gint count, const gchar*, gpointer data) {
+  onActivate(GTK_APPLICATION(app), data);
+  if (!static_cast<Desktop*>(data)->session) return;  // the window could not open; it said why
+  for (gint i = 0; i < count; ++i) {
+    // A location that is not on this computer has no path: its address then fails to
+    // open and the person is told the file could not be read.
+    gchar* path = g_file_get_path(files[i]);
+    gchar* where = path ? path : g_file_get_uri(files[i]);
+    gShell.givenFiles.emplace_back(where ? where : "");
+    g_free(where);
+    askPageForGivenFile();
+  }
+}
+
 }  // namespace
 
 int runDesktop(const Options& options, int argc, char** argv) {
   gShell.started = std::chrono::steady_clock::now();
+  // The window's class (WM_CLASS "ombrivel", "Ombrivel") is drawn from this name: fixed,
+  // so that the menu entry's StartupWMClass matches however the program was started.
+  g_set_prgname("ombrivel");
   if (!gtk_init_check(&argc, &argv)) {
     std::cerr << "Aucun affichage graphique disponible. Utilisez : ombrivel serve\n";
     return 1;
@@ -354,13 +405,17 @@ int runDesktop(const Options& options, int argc, char** argv) {
   std::filesystem::create_directories(options.dataDir, ec);
   const std::string id = desktopApplicationId(options.dataDir, defaultDataDir());
   Desktop desktop(options);
-  GtkApplication* app = gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  GtkApplication* app = gtk_application_new(id.c_str(), G_APPLICATION_HANDLES_OPEN);
   gShell.app = app;
   g_signal_connect(app, "activate", G_CALLBACK(onActivate), &desktop);
+  g_signal_connect(app, "open", G_CALLBACK(onOpen), &desktop);
   // Our own options were read already and GTK's taken by gtk_init_check: GApplication
-  // would refuse the rest as unknown.
-  char* programOnly[] = {argv[0], nullptr};
-  int status = g_application_run(G_APPLICATION(app), 1, programOnly);
+  // would refuse the rest as unknown. It is given the file to open only (an absolute
+  // path, never taken for an option), which it opens here or passes to the window
+  // already running on this data directory.
+  std::string file = options.openFile;
+  char* programAndFile[] = {argv[0], file.empty() ? nullptr : file.data(), nullptr};
+  int status = g_application_run(G_APPLICATION(app), file.empty() ? 1 : 2, programAndFile);
   // A second launch handed to the first window returns here at once, with 0.
   desktop.session.reset();
   g_object_unref(app);

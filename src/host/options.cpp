@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "core/clock.h"
@@ -17,7 +18,9 @@ std::string defaultDataDir() {
 }
 
 std::string usageText() {
-  return "usage: ombrivel [--data-dir DIR] [--automation]  fenetre de bureau (--automation : session WebDriver)\n"
+  return "usage: ombrivel [--data-dir DIR] [--automation] [FICHIER]\n"
+         "                                                 fenetre de bureau ; FICHIER : paquet mobile ou\n"
+         "                                                 sauvegarde a importer (--automation : session WebDriver)\n"
          "       ombrivel serve [--port N] [--open] [--no-host] [--data-dir DIR]\n"
          "                                                 interface dans un navigateur (127.0.0.1)\n"
          "       ombrivel engine NAME < arguments.json      une fonction moteur, resultat JSON\n"
@@ -87,10 +90,22 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
       }
     } else if (a.rfind("--", 0) == 0 && out.command.empty()) {
       // GTK and WebKit options pass through to the desktop toolkit.
+    } else if (out.command.empty() && out.openFile.empty() && !a.empty() && a[0] != '-') {
+      out.openFile = a;
     } else {
       error = "Argument inconnu : " + a;
       return false;
     }
+  }
+  if (!out.openFile.empty()) {
+    // "ombrivel FILE serve": a file is for the window alone.
+    if (!out.command.empty()) {
+      error = "Argument inconnu : " + out.openFile;
+      return false;
+    }
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(out.openFile, ec);
+    if (!ec) out.openFile = absolute.lexically_normal().string();
   }
   if (out.dataDir.empty()) out.dataDir = defaultDataDir();
   return true;

@@ -8,6 +8,10 @@ namespace ombrivel {
 struct Options {
   std::string command;  // "" (desktop window), "serve" or "engine"
   std::string engineName;
+  // The window only: a file to open (a phone packet or a backup, as a file manager
+  // hands it over), made absolute so it still names the same file once passed to an
+  // instance already running elsewhere.
+  std::string openFile;
   std::string dataDir;  // resolved: --data-dir, else XDG data home
   int port = 4177;
   bool open = false;

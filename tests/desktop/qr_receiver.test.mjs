@@ -62,7 +62,13 @@ test('a packet posted to the receiver from another process is confirmed and impo
     const rows = await window.script('return [...document.querySelectorAll(".doc-table tbody tr")].map((r) => r.innerText)');
     assert.ok(rows.some((r) => r.includes('Notification CDAPH mobile fictive OCR bruitee.txt')), rows.join('\n'));
     await window.screenshot('qr-receiver-dossier');
-    await assert.rejects(post(session, packet), /ECONNREFUSED|ECONNRESET|socket hang up/);
+    // The phone's retry of the same packet is told it arrived; nothing is imported twice.
+    const retry = await post(session, packet);
+    assert.equal(retry.status, 200, retry.body);
+    await new Promise((resolve) => setTimeout(resolve, 3500)); // two polling turns of the page
+    const name = 'Notification CDAPH mobile fictive OCR bruitee.txt';
+    const after = await window.script('return [...document.querySelectorAll(".doc-table tbody tr")].map((r) => r.innerText)');
+    assert.equal(after.filter((r) => r.includes(name)).length, rows.filter((r) => r.includes(name)).length);
   } finally {
     await window?.close();
     rmSync(dataDir, { recursive: true, force: true });

@@ -1,17 +1,19 @@
 // In the real desktop window: a copy of the application in a temporary folder updates
 // itself from a local HTTPS site standing in for the maker's (test CA and signing key
 // made here), restarts into the new build and says so; a mis-signed build is refused
-// and the copy stays as it was. The vault opens afterwards in both cases.
+// and the copy stays as it was. The vault opens afterwards in both cases. Installed by
+// the package manager (OMBRIVEL_BINARY=/usr/bin/ombrivel, as scripts/package_check.sh
+// runs it), the window leaves even a well-signed build to the package manager.
 //
 // The window is started by the test and the WebDriver attaches to it (--target), so a
 // new driver can attach again to the same process once it has restarted itself.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
-import { copyFileSync, chmodSync, mkdtempSync, mkdirSync, readFileSync, readlinkSync, writeFileSync, rmSync } from 'node:fs';
+import { copyFileSync, chmodSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, readlinkSync, writeFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { DesktopWindow, binary, root } from './driver.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -29,10 +31,13 @@ function freePort() {
 async function startSite(dir) {
   execFileSync(join(support, 'make_test_ca.sh'), [dir]);
   mkdirSync(join(dir, 'root', 'ombrivel-desktop', 'lab'), { recursive: true });
+  const log = join(dir, 'requests.log');
   const child = spawn('python3', ['-u', join(support, 'update_server.py'), '--root', join(dir, 'root'),
-    '--cert', join(dir, 'server.pem'), '--key', join(dir, 'server.key')], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--cert', join(dir, 'server.pem'), '--key', join(dir, 'server.key'), '--log', log], { stdio: ['ignore', 'pipe', 'inherit'] });
   const port = await new Promise((resolve) => child.stdout.once('data', (d) => resolve(Number(String(d).trim()))));
-  return { child, port, host: `127.0.0.1:${port}`, root: join(dir, 'root'), ca: join(dir, 'ca.pem') };
+  // The paths asked for so far, one a line.
+  const requests = () => { try { return readFileSync(log, 'utf8'); } catch { return ''; } };
+  return { child, port, host: `127.0.0.1:${port}`, root: join(dir, 'root'), ca: join(dir, 'ca.pem'), requests };
 }
 
 // A throw-away Ed25519 key: the private half in `dir`, the public one as base64 of its 32 bytes.
@@ -177,3 +182,45 @@ for (const signedRight of [true, false]) {
     }
   });
 }
+
+const installed = binary.startsWith('/usr/');
+test('installed by the package manager, the window leaves a signed newer build to it', {
+  skip: !installed && 'needs the installed program (OMBRIVEL_BINARY=/usr/bin/ombrivel)',
+}, async () => {
+  const work = mkdtempSync(join(tmpdir(), 'ombrivel-update-'));
+  const site = await startSite(work);
+  const { key, publicKey } = makeKey(work);
+  const next = join(work, 'next.bin');
+  newerBuild(binary, next);
+  const before = readFileSync(binary);
+  const beside = () => readdirSync(dirname(binary)).filter((f) => f.startsWith('.ombrivel-update-'));
+  const args = ['--data-dir', join(work, 'data'), '--update-site', site.host, '--update-ca', site.ca,
+    '--update-key', publicKey];
+  const inspector = await freePort();
+  let run;
+  try {
+    run = await launch(binary, args, inspector);
+    const w = run.window;
+    await w.click('button', 'Particulier');
+    await w.type('#master-password', 'un mot de passe');
+    await w.click('button', 'Créer le coffre');
+    await w.find('nav button', 'Importer');
+
+    publish(site, { file: next, signedFile: next, key, version: '0.1.160-lab' });
+    await w.section('updates');
+    await w.click('button', 'Vérifier les mises à jour');
+    await w.waitFor(async () => /gestionnaire de paquets/.test(await openUpdates(w)),
+      { label: 'the package manager named', timeout: 60000 });
+    assert.match(await openUpdates(w), new RegExp(`L'application installée \\(${binary}\\) n'est pas modifiable`));
+    await w.screenshot('update-installed-by-package');
+    assert.deepEqual(readFileSync(binary), before);
+    assert.deepEqual(beside(), [], 'a temporary file was left beside the installed program');
+    assert.match(site.requests(), /latest\.json/, 'the check reached the site');
+    assert.doesNotMatch(site.requests(), /build\.bin/, 'the build was downloaded anyway');
+  } finally {
+    await run?.window?.close();
+    run?.app.kill('SIGTERM');
+    site.child.kill('SIGTERM');
+    rmSync(work, { recursive: true, force: true });
+  }
+});

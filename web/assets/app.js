@@ -418,6 +418,9 @@
   window.ombrivelSwitchSection = (section) => post({ type: 'section', section: String(section), source: 'hook' });
   window.ombrivelOpenRightsPack = (pack) => post({ type: 'action', action: 'openRightsPack', args: { pack: String(pack) } });
   window.ombrivelNavDebug = () => (window.__OMBRIVEL_NAV_LOGS__ || []).slice();
+  // The desktop shell calls this when it has an event of its own for the application (a
+  // file opened with the program); the event itself travels from the shell, not the page.
+  if (desktop) window.ombrivelHostEvent = () => post({ type: 'host' });
   if (desktop || meta('ombrivel-host') === '1') {
     window.ombrivelHost = {
       invoke: async (command, args) => {

@@ -70,6 +70,7 @@ const Interface& ombrivelInterface() {
     Interface ui;
     ui.sections = sectionTable();
     addActions(ui.actions, registerRoleActions);
+    addActions(ui.actions, registerOpenedFileActions);
     for (const SectionEntry& section : ui.sections)
       if (section.registerActions) addActions(ui.actions, section.registerActions);
     ui.drawPage = drawPage;

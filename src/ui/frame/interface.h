@@ -29,6 +29,9 @@ Html drawLockedPanel(const View& v, const std::string& section);
 // Actions of the frame itself: the role choice and switch, display toggles,
 // professional settings, the splash timer.
 void registerRoleActions(ActionTable& table);
+// A file opened with the program: a backup to the restore, anything else to the
+// phone-packet import (opened_file_actions.cpp).
+void registerOpenedFileActions(ActionTable& table);
 
 // Reads a newly opened vault ahead: every analysis that keeps per-document values, in
 // the order the first screens need them.

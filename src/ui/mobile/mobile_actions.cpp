@@ -169,6 +169,30 @@ void importMobilePacketText(App& app, const std::string& text, const std::string
   }
 }
 
+void offerOpenedPacket(App& app, const std::string& name, double size, const std::string& text) {
+  AppState& s = app.state();
+  if (size > kPacketFileLimit) {
+    app.ui().alert("Paquet mobile trop volumineux (" + formatByteSize(static_cast<std::int64_t>(std::min(size, 1e15))) +
+                   ").");
+    return;
+  }
+  if (!s.vault || s.demoMode || s.presentationMode) {
+    s.actionOnceVaultOpens =
+        Json{{"action", "importOpenedPacket"}, {"args", Json{{"name", name}, {"size", size}, {"text", text}}}};
+    s.lastAction = "Paquet mobile « " + name + " » en attente du coffre";
+    app.ui().alert("Ouvrez ou créez votre coffre local : l'import du paquet mobile « " + name +
+                   " » vous sera proposé ensuite.");
+    app.render();
+    return;
+  }
+  if (!app.ui().confirm("Importer le paquet mobile « " + name + " » dans votre coffre ?")) {
+    s.lastAction = "Import du paquet mobile « " + name + " » annulé";
+    app.render();
+    return;
+  }
+  importMobilePacketText(app, text, name);
+}
+
 void importMobilePackets(App& app, const std::vector<Json>& packets, const std::vector<std::string>& warnings) {
   AppState& s = app.state();
   if (!s.vault || packets.empty()) return;
@@ -195,6 +219,9 @@ void registerMobileActions(ActionTable& t) {
   t["importMobileFile"] = importMobileFile;
   t["importPastedMobilePacket"] = [](App& app, const Json& a) {
     importMobilePacketText(app, jsonText(a, "text"), "le texte collé");
+  };
+  t["importOpenedPacket"] = [](App& app, const Json& a) {
+    offerOpenedPacket(app, jsonText(a, "name"), jsonNumber(a, "size", 0), jsonText(a, "text"));
   };
   t["addMobileDictation"] = addMobileDictation;
   t["loadMobileExample"] = loadMobileExample;

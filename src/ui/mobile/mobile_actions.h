@@ -13,6 +13,12 @@ namespace ombrivel {
 // `sourceLabel` names where the text came from in the "nothing to import" message.
 void importMobilePacketText(App& app, const std::string& text, const std::string& sourceLabel);
 
+// A packet file opened with the program (from the file manager): refused from its size
+// first, then asked about by name, since the person did not start this import from
+// the mobile screen; the usual questions of the import follow. With no real vault open
+// it waits for one (AppState::actionOnceVaultOpens) and says so.
+void offerOpenedPacket(App& app, const std::string& name, double size, const std::string& text);
+
 // Writes single packets already read (and accepted) into the open vault, saves it and
 // opens the dossier. Nothing happens without a vault or without packets.
 void importMobilePackets(App& app, const std::vector<Json>& packets, const std::vector<std::string>& warnings);

@@ -117,12 +117,17 @@ void App::handleEvent(const Json& event) {
       std::string name = type == "action" ? jsonText(event, "action")
                          : type == "input" ? "input:" + jsonText(event, "field")
                                            : "timer:" + jsonText(event, "id");
-      auto it = interface_.actions.find(name);
-      if (it != interface_.actions.end()) {
-        Json args = event.contains("args") && event["args"].is_object() ? event["args"] : Json::object();
-        if (type == "input") args["value"] = jsonText(event, "value");
-        it->second(*this, args);
-      }
+      Json args = event.contains("args") && event["args"].is_object() ? event["args"] : Json::object();
+      if (type == "input") args["value"] = jsonText(event, "value");
+      runAction(name, args);
+    }
+    // A demonstration is not the vault a waiting action was meant for: its data are
+    // fictitious and never saved.
+    if (state_.actionOnceVaultOpens && state_.vault && !state_.demoMode && !state_.presentationMode) {
+      Json waiting = std::move(*state_.actionOnceVaultOpens);
+      state_.actionOnceVaultOpens.reset();
+      runAction(jsonText(waiting, "action"),
+                waiting.contains("args") && waiting["args"].is_object() ? waiting["args"] : Json::object());
     }
   } catch (const std::bad_alloc&) {
     // Its own text is an English word; the person needs to know nothing was done.
@@ -137,6 +142,11 @@ void App::handleEvent(const Json& event) {
     startReadingAhead(*state_.vault, interface_.readAhead);
   }
   flushNavigationLog();
+}
+
+void App::runAction(const std::string& name, const Json& args) {
+  auto it = interface_.actions.find(name);
+  if (it != interface_.actions.end()) it->second(*this, args);
 }
 
 Json App::takeEffects() {

@@ -78,6 +78,7 @@ class App {
   void reportError(const std::string& message);
 
  private:
+  void runAction(const std::string& name, const Json& args);  // unknown names do nothing
   void flushNavigationLog();
 
   SettingsStore& store_;

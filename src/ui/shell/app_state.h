@@ -65,6 +65,10 @@ struct AppState {
   bool updateJobIsInstall = false;
   bool updateCheckManual = false;
   std::optional<Json> updateInstalling;
+  // An action that waits for a real vault ({action, args}): a phone packet opened with
+  // the program before the vault was. It runs once, right after the event that opens
+  // one, so its questions follow the unlock.
+  std::optional<Json> actionOnceVaultOpens;
   bool roleStored = false;  // false on first launch: the role choice is shown
   // Results derived from the open vault, kept under vaultRevision (see derived_memo.h).
   mutable DerivedMemo derived;

@@ -2,6 +2,7 @@
 #include "ui/shell/actions.h"
 #include "ui/shell/settings_keys.h"
 #include "ui/demo/demo_mode.h"
+#include "ui/vault/vault_screens.h"
 #include "core/clock.h"
 #include "core/unicode.h"
 #include "core/version.h"
@@ -147,38 +148,9 @@ void exportBackup(App& app, const Json&) {
 }
 
 void restoreBackup(App& app, const Json&) {
-  AppState& s = app.state();
   std::optional<Json> file = app.ui().chooseFile(".json,application/json");
   if (!file) return;
-  std::string envelope;
-  try {
-    envelope = parseBackup(jsonText(*file, "text"));
-  } catch (const std::exception& e) {
-    std::string msg = e.what();
-    app.reportError(msg.empty() ? "Import de sauvegarde impossible" : msg);
-    return;
-  }
-  if (!app.ui().confirm("Importer cette sauvegarde chiffrée ? Le coffre local actuel sera remplacé. Vous devrez "
-                        "ensuite saisir le mot de passe maître de cette sauvegarde."))
-    return;
-  // The replaced envelope stays beside the new one until an unlock succeeds. A second
-  // restore before that keeps the first copy: it is the one that was known to open.
-  std::optional<std::string> current;
-  try {
-    current = app.store().get(keys::kVault);
-    if (current && *current != envelope && !app.store().get(keys::kReplacedVault))
-      app.store().set(keys::kReplacedVault, *current);
-  } catch (const StoreError& e) {
-    app.reportError(e.what());
-    return;
-  }
-  if (!app.writeSetting(keys::kVault, envelope)) return;
-  closeVault(s);
-  s.demoMode = false;
-  s.presentationMode = false;
-  s.lastAction = "Sauvegarde chiffrée importée";
-  app.ui().alert("Sauvegarde importée. Déverrouillez maintenant le coffre avec son mot de passe maître.");
-  app.render();
+  restoreBackupText(app, jsonText(*file, "text"));
 }
 
 void deleteVault(App& app, const Json&) {
@@ -231,6 +203,39 @@ void restoreReplacedVault(App& app, const Json&) {
 }
 
 }  // namespace
+
+void restoreBackupText(App& app, const std::string& text) {
+  AppState& s = app.state();
+  std::string envelope;
+  try {
+    envelope = parseBackup(text);
+  } catch (const std::exception& e) {
+    std::string msg = e.what();
+    app.reportError(msg.empty() ? "Import de sauvegarde impossible" : msg);
+    return;
+  }
+  if (!app.ui().confirm("Importer cette sauvegarde chiffrée ? Le coffre local actuel sera remplacé. Vous devrez "
+                        "ensuite saisir le mot de passe maître de cette sauvegarde."))
+    return;
+  // The replaced envelope stays beside the new one until an unlock succeeds. A second
+  // restore before that keeps the first copy: it is the one that was known to open.
+  std::optional<std::string> current;
+  try {
+    current = app.store().get(keys::kVault);
+    if (current && *current != envelope && !app.store().get(keys::kReplacedVault))
+      app.store().set(keys::kReplacedVault, *current);
+  } catch (const StoreError& e) {
+    app.reportError(e.what());
+    return;
+  }
+  if (!app.writeSetting(keys::kVault, envelope)) return;
+  closeVault(s);
+  s.demoMode = false;
+  s.presentationMode = false;
+  s.lastAction = "Sauvegarde chiffrée importée";
+  app.ui().alert("Sauvegarde importée. Déverrouillez maintenant le coffre avec son mot de passe maître.");
+  app.render();
+}
 
 void registerVaultActions(ActionTable& t) {
   t["unlockOrCreate"] = unlockOrCreate;

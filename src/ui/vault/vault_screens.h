@@ -2,6 +2,8 @@
 // The vault's screens: what shows before a vault is open (the role choice of the first
 // launch, the password form, the trust notice of the settings), the open vault's screen
 // with its documents table, and the vault's actions (create, unlock, lock, backup…).
+#include <string>
+
 #include "ui/shell/action_table.h"
 #include "ui/shell/html.h"
 #include "ui/shell/view.h"
@@ -21,5 +23,10 @@ Html drawVaultScreen(const View& v);
 Html drawDocumentTable(const View& v);
 
 void registerVaultActions(ActionTable& table);
+
+class App;
+// The restore of a backup file's text, once the person has confirmed that it replaces
+// the local vault: behind the restore button, and for a backup opened with the program.
+void restoreBackupText(App& app, const std::string& text);
 
 }  // namespace ombrivel

@@ -337,6 +337,55 @@ TEST(SignedUpdateService, RefusalsChangeNothing) {
   }
 }
 
+// Installed by the package manager the program lives under /usr, which may even be
+// writable (the person runs it as root): it must still leave itself to the package
+// manager, and say so.
+TEST(UpdateReplaceability, AnInstalledOrReadOnlyExecutableIsLeftToThePackageManager) {
+  TempDir app;
+  testing::writeFile(app.file("ombrivel"), "BUILD");
+  chmod(app.file("ombrivel").c_str(), 0755);
+  std::filesystem::create_directories(app.file("ro"));
+  testing::writeFile(app.file("ro/ombrivel"), "BUILD");
+  chmod(app.file("ro").c_str(), 0555);
+  testing::writeFile(app.file("lecture-seule"), "BUILD");
+  chmod(app.file("lecture-seule").c_str(), 0444);
+  const std::string advice = "Mettez Ombrivel à jour avec le gestionnaire de paquets du système.";
+  auto refused = [&](const std::string& path) {
+    return "L'application installée (" + path + ") n'est pas modifiable par cet utilisateur : aucun fichier n'a "
+           "été changé. " + advice;
+  };
+  struct Case {
+    std::string path;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {app.file("ombrivel"), ""},
+      // Present on every system, and writable by root: only its place says who owns it.
+      {"/usr/bin/env", refused("/usr/bin/env")},
+      {"/usr/bin/ombrivel-absent", refused("/usr/bin/ombrivel-absent")},
+      {app.file("ro/ombrivel"), refused(app.file("ro/ombrivel"))},
+      {app.file("lecture-seule"), refused(app.file("lecture-seule"))},
+      {"", "Emplacement de l'application introuvable. " + advice},
+  };
+  for (const auto& c : cases) EXPECT_EQ(replaceabilityProblem(c.path), c.problem) << c.path;
+  chmod(app.file("ro").c_str(), 0755);
+}
+
+TEST(SignedUpdateService, AnInstalledProgramDownloadsNothingAndSaysWhy) {
+  SignedService svc;
+  svc.publish("0.1.160-lab", "GOOD BUILD", "GOOD BUILD");
+  ASSERT_TRUE(svc.check().value("ok", false));
+  // A place under /usr that does not exist: were the refusal lost, nothing could be
+  // written there either.
+  const std::string installed = "/usr/lib/ombrivel-test-absent/ombrivel";
+  setInstalledExecutableForTesting(installed);
+  Json done = svc.install("0.1.160-lab");
+  EXPECT_FALSE(done.value("ok", true));
+  EXPECT_NE(done.value("error", "").find("(" + installed + ") n'est pas modifiable"), std::string::npos) << done.dump();
+  EXPECT_NE(done.value("error", "").find("gestionnaire de paquets"), std::string::npos) << done.dump();
+  EXPECT_EQ(svc.s.site.requests().find("/build.bin"), std::string::npos) << "downloaded anyway";
+}
+
 TEST(SignedUpdateService, RefusedInTheBrowserFace) {
   enableUpdateService(false);
   HostReply r = invokeHostCommand("updater_check", Json::object());
