@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: unit tests (CTest), the
-# end-to-end tests in Chromium against `ombrivel serve`, and the desktop smoke test and
-# desktop window tests under Xvfb.
+# end-to-end tests in Chromium against `ombrivel serve`, the desktop smoke test and
+# desktop window tests under Xvfb, and the Debian package installed and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -29,5 +29,16 @@ OMBRIVEL_BINARY="$PWD/build/ombrivel" timeout 900 xvfb-run -a -s "-screen 0 1280
 
 echo "== End-to-end tests (Chromium)"
 OMBRIVEL_BINARY="$PWD/build/ombrivel" node --test --test-concurrency=1 tests/e2e/ || status=1
+
+# Installs the package into /usr and removes it again, so it needs root; elsewhere it
+# says so and counts as a failure rather than passing unseen.
+echo "== Debian package (lintian, install, installed program, removal)"
+if [ "$(id -u)" -eq 0 ]; then
+  OMBRIVEL_BINARY="$PWD/build/ombrivel" timeout 900 scripts/package_check.sh || status=1
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  sudo OMBRIVEL_BINARY="$PWD/build/ombrivel" timeout 900 scripts/package_check.sh || status=1
+else
+  echo "package check: needs root or sudo without a password"; status=1
+fi
 
 exit $status

@@ -62,8 +62,10 @@ test('a packet opened with the program is offered for import once the vault is o
     await createVault(window);
     await window.settle();
     assert.equal(window.dialogs[1], question, window.dialogs.join('\n'));
+    // The example packet holds a document and a dictation: two rows.
     const rows = await documentRows(window);
-    assert.equal(rows.length, 1, window.dialogs.join('\n'));
+    assert.equal(rows.length, 2, window.dialogs.join('\n'));
+    assert.ok(rows.some((r) => r.includes('Notification CDAPH mobile fictive OCR bruitee.txt')), rows.join('\n'));
     await window.screenshot('open-file-imported');
   } finally {
     await window?.close();
@@ -111,7 +113,7 @@ test('with a session bus, a file opened by a second launch is handed to the open
     await window.waitFor(async () => window.dialogs.length > before + 1, { label: 'the import question again' });
     await window.settle();
     assert.equal(window.dialogs[before + 1], question);
-    assert.equal((await documentRows(window)).length, 1);
+    assert.equal((await documentRows(window)).length, 2, 'the example packet: a document and a dictation');
   } finally {
     for (const child of launches) if (child.exitCode === null) child.kill('SIGKILL');
     await window?.close();
