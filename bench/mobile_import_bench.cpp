@@ -83,6 +83,24 @@ void BM_ImportManySmallDocuments(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportManySmallDocuments)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// A packet at the 25 MiB file limit: 5 000 letters of about 5 KB.
+void BM_ImportAtTheSizeLimit(benchmark::State& state) {
+  std::string letter;
+  while (letter.size() < 5200) letter += "Caisse primaire : vos indemnites journalieres sont versees jusqu'au 30 juin. ";
+  Json documents = Json::array();
+  for (int i = 0; i < 5000; ++i) documents.push_back(Json{{"name", "courrier.txt"}, {"ocr_text", letter}});
+  const std::string text = Json{{"appVersion", "0.1.120"}, {"documents", documents}}.dump();
+  for (auto _ : state) {
+    MobileImportPlan plan = planMobileImport(text, kNow);
+    Vault vault;
+    auto added = importMobilePacketsInto(vault, plan.packets, plan.warnings, kNow, classifyDocument);
+    if (added.size() != 5000) state.SkipWithError("documents missing");
+    benchmark::DoNotOptimize(vault);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ImportAtTheSizeLimit)->Unit(benchmark::kMillisecond);
+
 void BM_SaveImportedVault(benchmark::State& state) {
   MobileImportPlan plan = planMobileImport(sample(), kNow);
   Vault vault;
