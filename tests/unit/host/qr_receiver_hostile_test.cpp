@@ -30,13 +30,19 @@ std::string post(const std::string& token, const std::string& body, const std::s
          "\r\nContent-Length: " + (length.empty() ? std::to_string(body.size()) : length) + "\r\n\r\n" + body;
 }
 
-TEST(QrReceiverHostile, TheRealPacketArrivesThroughAHostileLoad) {
-  LocalQrReceiverStore store;
+// A session of two minutes that takes packets up to 50 MiB.
+QrReceiverParams sessionParams() {
   QrReceiverParams p;
   p.sessionId = kSession;
   p.token = kToken;
   p.lifetime = Millis(120000);
   p.sizeLimit = qrPayloadLimitBytes(50);
+  return p;
+}
+
+TEST(QrReceiverHostile, TheRealPacketArrivesThroughAHostileLoad) {
+  LocalQrReceiverStore store;
+  const QrReceiverParams p = sessionParams();
   QrStartResult started = startLocalQrReceiver(store, p);
   ASSERT_TRUE(started.info) << started.error;
   const int port = started.info->port;
@@ -125,11 +131,7 @@ TEST(QrReceiverHostile, TheRealPacketArrivesThroughAHostileLoad) {
 // packet, sent in the middle of it, is answered within five seconds.
 TEST(QrReceiverHostile, ANeighbourDrippingRefusedBodiesDoesNotDelayThePhone) {
   LocalQrReceiverStore store;
-  QrReceiverParams p;
-  p.sessionId = kSession;
-  p.token = kToken;
-  p.lifetime = Millis(120000);
-  p.sizeLimit = qrPayloadLimitBytes(50);
+  const QrReceiverParams p = sessionParams();
   QrStartResult started = startLocalQrReceiver(store, p);
   ASSERT_TRUE(started.info) << started.error;
   const int port = started.info->port;
@@ -172,9 +174,7 @@ TEST(QrReceiverHostile, ANeighbourDrippingRefusedBodiesDoesNotDelayThePhone) {
 
 TEST(QrReceiverHostile, OneMachineCannotTakeEveryPlace) {
   LocalQrReceiverStore store;
-  QrReceiverParams p;
-  p.sessionId = kSession;
-  p.token = kToken;
+  const QrReceiverParams p = sessionParams();
   QrStartResult started = startLocalQrReceiver(store, p);
   ASSERT_TRUE(started.info) << started.error;
   const int port = started.info->port;
@@ -197,11 +197,7 @@ TEST(QrReceiverHostile, MemoryGoesBackOnceARefusedLargeBodyIsGone) {
   ASSERT_TRUE(kHeapAsInTheProgram);
   startIdleHeapTrim(Millis(100));
   LocalQrReceiverStore store;
-  QrReceiverParams p;
-  p.sessionId = kSession;
-  p.token = kToken;
-  p.sizeLimit = qrPayloadLimitBytes(50);
-  QrStartResult started = startLocalQrReceiver(store, p);
+  QrStartResult started = startLocalQrReceiver(store, sessionParams());
   ASSERT_TRUE(started.info) << started.error;
   std::this_thread::sleep_for(Millis(300));
   const long before = testing::residentKiB(::getpid());
