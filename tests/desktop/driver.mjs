@@ -210,3 +210,18 @@ export class DesktopWindow {
     if (this.ownsData) rmSync(this.dataDir, { recursive: true, force: true });
   }
 }
+
+// A session bus of the test's own (dbus-daemon), so that GLib's one-instance hand-over
+// is tried without touching the person's session. Its address, or a failure within
+// ten seconds rather than a wait without end.
+export async function privateSessionBus() {
+  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
+  const address = await new Promise((resolve, reject) => {
+    let out = '';
+    const timer = setTimeout(() => reject(new Error('dbus-daemon gave no address within 10 s')), 10000);
+    bus.stdout.on('data', (c) => { out += c; if (out.includes('\n')) { clearTimeout(timer); resolve(out.trim()); } });
+    bus.on('error', (e) => { clearTimeout(timer); reject(e); });
+    bus.on('exit', (code) => { clearTimeout(timer); reject(new Error('dbus-daemon exited ' + code)); });
+  });
+  return { bus, address };
+}

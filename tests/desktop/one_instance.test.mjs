@@ -7,7 +7,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { DesktopWindow, binary } from './driver.mjs';
+import { DesktopWindow, binary, privateSessionBus } from './driver.mjs';
 import { X11 } from './x11.mjs';
 
 const TITLE = 'Ombrivel Desktop';
@@ -77,13 +77,7 @@ test('without a session bus, a second window on the same data directory says why
 });
 
 test('with a session bus, a second window on the same data directory brings the first to the front and exits 0', async () => {
-  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  const address = await new Promise((resolve, reject) => {
-    let out = '';
-    bus.stdout.on('data', (c) => { out += c; if (out.includes('\n')) resolve(out.trim()); });
-    bus.on('error', reject);
-    bus.on('exit', (code) => reject(new Error('dbus-daemon exited ' + code)));
-  });
+  const { bus, address } = await privateSessionBus();
   const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: address };
   const dataDir = mkdtempSync(join(tmpdir(), 'ombrivel-desktop-once-'));
   const x = await X11.connect();

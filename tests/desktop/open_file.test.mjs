@@ -11,7 +11,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { DesktopWindow, binary, root } from './driver.mjs';
+import { DesktopWindow, binary, root, privateSessionBus } from './driver.mjs';
 
 const entry = process.env.OMBRIVEL_DESKTOP_ENTRY || join(root, 'packaging', 'fr.tamsere.ombrivel.desktop.desktop');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -74,13 +74,7 @@ test('a packet opened with the program is offered for import once the vault is o
 });
 
 test('with a session bus, a file opened by a second launch is handed to the open window', async () => {
-  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  const address = await new Promise((resolve, reject) => {
-    let out = '';
-    bus.stdout.on('data', (c) => { out += c; if (out.includes('\n')) resolve(out.trim()); });
-    bus.on('error', reject);
-    bus.on('exit', (code) => reject(new Error('dbus-daemon exited ' + code)));
-  });
+  const { bus, address } = await privateSessionBus();
   const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: address };
   const { dir, file } = packetFile();
   const dataDir = mkdtempSync(join(tmpdir(), 'ombrivel-open-file-data-'));
