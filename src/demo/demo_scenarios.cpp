@@ -1,5 +1,7 @@
 #include "demo/demo_scenarios.h"
 
+#include "analysis/intent_labels.h"
+
 #include "core/clock.h"
 #include "core/ids.h"
 #include "core/version.h"
@@ -45,8 +47,9 @@ DossierDocument makeDemoDocument(const std::string& name, const std::string& typ
   if (name.find("Refus MDPH") != std::string::npos) {
     d.ocrText = kDecisionText;
   } else {
+    // The text is read on screen like a real letter: the points in words, not codes.
     std::string listed;
-    for (const std::string& intent : intents) listed += (listed.empty() ? "" : ", ") + intent;
+    for (const std::string& label : intentLabels(intents)) listed += (listed.empty() ? "" : ", ") + label;
     d.ocrText = "Document fictif pour démonstration Ombrivel. Sujet : " + name + ". Points à vérifier : " + listed + ".";
   }
   return d;

@@ -15,6 +15,31 @@ namespace {
 
 const char* yesNo(bool b) { return b ? "oui" : "non"; }
 
+// The report is read by a person: the states the interface keeps as words of its own are
+// given in French (an unknown one, from a newer version, is shown as it stands).
+std::string frenchWord(const std::string& value, std::initializer_list<std::pair<const char*, const char*>> words) {
+  for (const auto& [internal, french] : words)
+    if (value == internal) return french;
+  return value;
+}
+
+std::string receiverStatusLabel(const std::string& status) {
+  return frenchWord(status, {{"listening", "réception directe active"},
+                             {"pairing-only", "appairage seul, sans réception directe"},
+                             {"received", "paquet reçu"}});
+}
+
+std::string updateStatusLabel(const std::string& status) {
+  return frenchWord(status, {{"idle", "aucune vérification"},
+                             {"checking", "vérification en cours"},
+                             {"current", "à jour"},
+                             {"available", "nouvelle version disponible"},
+                             {"downloading", "téléchargement en cours"},
+                             {"installing", "installation en cours"},
+                             {"installed", "installée"},
+                             {"error", "échec de la vérification"}});
+}
+
 std::string dataKind(const ReportContext& c) {
   if (c.presentationMode) return "présentation Pro - données fictives uniquement";
   if (c.demoMode) return "démonstration - données fictives uniquement";
@@ -62,7 +87,7 @@ void mobileLines(const ReportContext& c, std::vector<std::string>& out) {
   else
     out.push_back("- Dernière session QR : aucune dans cette session");
   const std::string status = jsonText(transfer, "receiverStatus");
-  out.push_back("- Statut réception QR : " + (status.empty() ? std::string("aucun") : status));
+  out.push_back("- Statut réception QR : " + (status.empty() ? std::string("aucun") : receiverStatusLabel(status)));
   const std::string url = jsonText(session, "uploadUrl");
   out.push_back("- Adresse réception QR : " + (url.empty() ? std::string("aucune") : url));
   out.push_back(std::string("- Mobile compatible à partir de : ") + kOldestMobileVersion);
@@ -75,7 +100,7 @@ void updateLines(const ReportContext& c, std::vector<std::string>& out) {
   const Json& u = c.updateInfo;
   out.push_back("Mise à jour :");
   out.push_back("- Canal : " + jsonText(u, "channel", "lab"));
-  out.push_back("- Statut : " + jsonText(u, "status", "idle"));
+  out.push_back("- Statut : " + updateStatusLabel(jsonText(u, "status", "idle")));
   out.push_back("- Message : " + jsonText(u, "message"));
   const std::string checked = jsonText(u, "checkedAt");
   out.push_back("- Dernière vérification : " + (checked.empty() ? std::string("non vérifiée") : checked));
@@ -97,7 +122,7 @@ std::string localDiagnosticReport(const ReportContext& c, const std::vector<OcrC
       "Rapport diagnostic Ombrivel Logiciel",
       "Date locale : " + isoTime(now),
       std::string("Version : ") + kAppVersion,
-      "Rôle : " + toString(c.role),
+      std::string("Rôle : ") + roleLabel(c.role),
       "Type de données : " + dataKind(c),
       std::string("Mode démo : ") + yesNo(c.demoMode),
       std::string("Mode présentation : ") + yesNo(c.presentationMode),

@@ -17,4 +17,6 @@ ReportContext reportContextFromJson(const Json& state) {
   return c;
 }
 
+const char* roleLabel(Role role) { return role == Role::pro ? "Pro" : "Particulier"; }
+
 }  // namespace ombrivel

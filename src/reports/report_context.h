@@ -26,4 +26,7 @@ struct ReportContext {
 // value, so `{}` is a fresh start with no vault.
 ReportContext reportContextFromJson(const Json& state);
 
+// The role as the person knows it: "Particulier" or "Pro".
+const char* roleLabel(Role role);
+
 }  // namespace ombrivel

@@ -62,15 +62,19 @@ RestoredOutcome restoreUpdateOutcomeFrom(const std::optional<std::string>& store
   return out;
 }
 
+bool updateServiceMissing(const std::string& error) {
+  const std::string lower = lowerAscii(error);
+  for (const char* word : {"updater", "plugin", "invoke", "not available", "unavailable", "forbidden", "permission"})
+    if (lower.find(word) != std::string::npos) return true;
+  return false;
+}
+
 std::string checkFailureMessage(const std::string& error) {
+  if (updateServiceMissing(error))
+    return "La vérification directe nécessite l'application Ombrivel installée : dans le navigateur, Ombrivel ne se "
+           "met pas à jour lui-même. Rien n'est à faire ici, la fenêtre de l'application reçoit les mises à jour "
+           "signées.";
   const std::string detail = error.empty() ? "erreur inconnue" : error;
-  const std::string lower = lowerAscii(detail);
-  for (const char* word : {"updater", "plugin", "invoke", "not available", "unavailable", "forbidden",
-                           "permission"})
-    if (lower.find(word) != std::string::npos)
-      return "La vérification directe nécessite l'application Ombrivel installée : le service de mise à jour "
-             "n'est pas disponible dans le navigateur local. Détail : " +
-             detail;
   return "Vérification impossible pour le moment. Le logiciel reste utilisable. Détail : " + detail;
 }
 

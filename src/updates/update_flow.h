@@ -31,7 +31,12 @@ struct RestoredOutcome {
 RestoredOutcome restoreUpdateOutcomeFrom(const std::optional<std::string>& stored, const std::string& appVersion,
                                          const std::string& nowIso);
 
-// The message of a check that failed with `error`.
+// Whether a check failed only because this page has no signed update service (the
+// browser mode): nothing went wrong, there is just nothing to update here.
+bool updateServiceMissing(const std::string& error);
+
+// The message of a check that failed with `error`. The service's own words (English,
+// for the log) are not repeated when the service is simply missing.
 std::string checkFailureMessage(const std::string& error);
 
 // Rounded percentage, at most 100; absent without a known (non-zero) total.

@@ -8,6 +8,7 @@
 #include "analysis/dossier_checks.h"
 #include "ui/analysis/dossier_screens.h"
 #include "analysis/explanation_memo.h"
+#include "analysis/intent_labels.h"
 #include "analysis/letter_reading.h"
 #include "ui/vault/vault_screens.h"
 #include "core/clock.h"
@@ -325,17 +326,36 @@ void mapTile(Html& h, const std::string& title, const std::vector<std::string>& 
   h.close("div");
 }
 
-// A pack marker carries its pack's type ("recours_mdph") among its intents: a stored
-// pack text, read as the packs' texts are. The classifier's intents show as they are.
-std::vector<std::string> readableIntents(const std::vector<std::string>& intents) {
-  std::vector<std::string> out;
+bool isIntentCode(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+bool isPackType(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+}
+
+// "Situations détectées": each intent by its French label (once), a pack marker's type
+// ("recours_mdph") as the packs' texts read. The professional finds the code in the
+// item's tooltip, to compare with the packs and rules that name it.
+void situationsTile(Html& h, const View& v, const std::vector<std::string>& intents) {
+  h.open("div", {{"class", "info-tile"}});
+  h.el("h3", "Situations détectées");
+  std::vector<std::string> shown;
+  h.open("ul", {{"class", "mini-list"}});
   for (const std::string& intent : intents) {
-    const bool packType = !intent.empty() && std::all_of(intent.begin(), intent.end(), [](char c) {
-      return (c >= 'a' && c <= 'z') || c == '_';
-    });
-    out.push_back(packType ? packDisplayText(intent) : intent);
+    const bool code = isIntentCode(intent);
+    const std::string label = code ? intentLabel(intent) : isPackType(intent) ? packDisplayText(intent) : intent;
+    if (std::find(shown.begin(), shown.end(), label) != shown.end()) continue;
+    shown.push_back(label);
+    if (code && v.pro())
+      h.el("li", label, {{"title", intent}});
+    else
+      h.el("li", label);
   }
-  return out;
+  h.close("ul");
+  h.close("div");
 }
 
 void dossierMapPanel(Html& h, const View& v) {
@@ -347,7 +367,7 @@ void dossierMapPanel(Html& h, const View& v) {
   h.el("h3", map.root);
   h.el("p", "Point de départ", {{"class", "note"}});
   h.close("div");
-  mapTile(h, "Situations détectées", readableIntents(map.limitations), "");
+  situationsTile(h, v, map.limitations);
   mapTile(h, "Droits / packs à vérifier", accented(map.rights), "Aucun pack fort détecté");
   mapTile(h, "Éléments manquants", map.missing, "Aucun oubli majeur détecté");
   h.close("div");

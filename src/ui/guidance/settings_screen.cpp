@@ -38,7 +38,7 @@ Html drawSettingsScreen(const View& v) {
   h.open("ul", {{"class", "plain-list"}});
   h.el("li", std::string("Version : ") + kAppVersion);
   h.el("li", std::string("Rôle : ") + (v.pro() ? "Pro" : "Particulier"));
-  h.el("li", std::string("État coffre : ") + s.vaultState());
+  h.el("li", std::string("État coffre : ") + (s.hasVault() ? "ouvert" : "verrouillé"));
   h.el("li", std::string("Mode : ") + (s.demoMode ? "Démo fictive" : "Réel local"));
   h.el("li", "Mise à jour : automatique et signée en canal lab.");
   h.close("ul").close("section");

@@ -27,7 +27,7 @@ Html drawDiagnosticScreen(const View& v) {
   h.open("ul", {{"class", "check-list"}});
   for (const char* point : {"Ressources OCR françaises locales", "Présence du coffre local chiffré",
                             "Référentiel droits & aides local et packs synchronisés", "Compatibilité Mobile vers Logiciel",
-                            "État updater lab signé", "Scores dossier, contradictions et évolutions documentaires",
+                            "État des mises à jour signées (canal lab)", "Scores dossier, contradictions et évolutions documentaires",
                             "Mode démonstration / données fictives", "Sauvegarde exportable", "Garde-fous confidentialité"})
     h.el("li", point);
   h.close("ul");

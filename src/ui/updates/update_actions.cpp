@@ -38,7 +38,8 @@ void finishCheck(App& app, bool manual) {
 void checkFailed(App& app, const std::string& error, bool manual) {
   AppState& s = app.state();
   s.updateJob.clear();
-  s.updateInfo = Json{{"status", "error"},
+  // Without the signed service (the browser mode) this is a calm note, not a failure.
+  s.updateInfo = Json{{"status", updateServiceMissing(error) ? "idle" : "error"},
                       {"message", checkFailureMessage(error)},
                       {"channel", runningChannel()},
                       {"checkedAt", nowIso()}};

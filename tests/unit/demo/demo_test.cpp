@@ -69,7 +69,7 @@ TEST(DemoScenarios, StandardAndHandWrittenDocumentsCarryTheirFixedFields) {
   const DossierDocument& certificate = appeal.documents[1];
   EXPECT_EQ(*certificate.ocrText,
             "Document fictif pour démonstration Ombrivel. Sujet : Certificat médical MDPH trop court.pdf. Points à "
-            "vérifier : MDPH_CERTIFICATE_TOO_EMPTY, MEDICAL_CERTIFICATE.");
+            "vérifier : Certificat médical MDPH trop vague, Certificat médical.");
   EXPECT_EQ(certificate.urgency, Urgency::attention);
   EXPECT_EQ(certificate.size, 260000);
   EXPECT_DOUBLE_EQ(certificate.confidence, 0.86);

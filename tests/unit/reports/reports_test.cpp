@@ -30,7 +30,7 @@ TEST(BugReport, StatesTheSessionAndSaysAucuneWithoutError) {
   const std::string fresh = bugReport(c, at("2026-12-16T06:00:00.000Z"));
   EXPECT_EQ(fresh,
             "Rapport bug Ombrivel Logiciel\nDate locale : 2026-12-16T06:00:00.000Z\nVersion : 0.1.159-lab\n"
-            "Rôle : home\nMode démo : false\nÉtat coffre : locked\nDocuments : 0\nDernière action : Démarrage\n"
+            "Rôle : Particulier\nMode démo : non\nÉtat coffre : verrouillé\nDocuments : 0\nDernière action : Démarrage\n"
             "Dernière erreur : Aucune\nConfidentialité : ce rapport ne contient pas de document, texte OCR, audio ou "
             "donnée médicale.");
   c.role = Role::pro;
@@ -38,7 +38,7 @@ TEST(BugReport, StatesTheSessionAndSaysAucuneWithoutError) {
   c.vault = demoScenarioVault("motor", Role::pro);
   c.lastError = "Lecture impossible.";
   const std::string demo = bugReport(c, at("2026-12-16T06:00:00.000Z"));
-  EXPECT_TRUE(has(demo, "Rôle : pro\nMode démo : true\nÉtat coffre : unlocked\nDocuments : 4\n"));
+  EXPECT_TRUE(has(demo, "Rôle : Pro\nMode démo : oui\nÉtat coffre : ouvert\nDocuments : 4\n"));
   EXPECT_TRUE(has(demo, "Dernière erreur : Lecture impossible."));
 }
 
@@ -51,7 +51,8 @@ TEST(LocalDiagnostic, WithoutVaultSaysSoOnEveryDossierLine) {
                            "Documents chargés : 0", "Score dossier : coffre fermé ou vide",
                            "Solidité du dossier : non calculée", "Contradictions simples : 0",
                            "- Dernière session QR : aucune dans cette session", "- Statut réception QR : aucun",
-                           "- Dernière vérification : non vérifiée", "- Moteur OCR Tesseract 5.3.0 : OK",
+                           "- Dernière vérification : non vérifiée", "- Statut : aucune vérification",
+                           "Rôle : Particulier", "- Moteur OCR Tesseract 5.3.0 : OK",
                            "- Langue française (fra.traineddata) : ERREUR (fichier introuvable)",
                            "- Lecture PDF Poppler 22.12.0 : OK (2 Ko)", "Dernière erreur : Aucune"})
     EXPECT_TRUE(has(r, line)) << line;
@@ -85,7 +86,7 @@ TEST(LocalDiagnostic, PairingShowsItsLabelAndAddressNeverItsToken) {
                            {"receiverStatus", "listening"}};
   const std::string r = localDiagnosticReport(c, {}, now());
   EXPECT_TRUE(has(r, "- Dernière session QR : Patient vers son ordinateur Ombrivel, expire 2026-12-16T06:05:00.000Z"));
-  EXPECT_TRUE(has(r, "- Statut réception QR : listening"));
+  EXPECT_TRUE(has(r, "- Statut réception QR : réception directe active"));
   EXPECT_TRUE(has(r, "- Adresse réception QR : http://192.168.1.20:41000/ombrivel-local-transfer"));
   EXPECT_FALSE(has(r, "0123456789abcdef"));
 }

@@ -181,6 +181,7 @@ TEST(UpdateFlow, ProgressLineAndCheckFailure) {
             "Vérification impossible pour le moment. Le logiciel reste utilisable. Détail : Lecture impossible de "
             "https://t/x : HTTP 404 Not Found");
   EXPECT_NE(checkFailureMessage("updater unavailable : x").find("application Ombrivel installée"), std::string::npos);
+  EXPECT_EQ(checkFailureMessage("updater unavailable : x").find("unavailable"), std::string::npos);
   EXPECT_NE(checkFailureMessage("").find("Détail : erreur inconnue"), std::string::npos);
 }
 

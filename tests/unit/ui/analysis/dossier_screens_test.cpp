@@ -288,8 +288,8 @@ TEST(DossierScreens, PackGuardrailsReadInFrench) {
   EXPECT_NE(drawLostScreen(v).str().find("Ne pas présenter une liste d&#039;aides"), std::string::npos);
 }
 
-// A pack marker's intents hold its pack's type, a stored code: the dossier map reads it
-// in words. A long run of versions folds into a list one click away, every line kept.
+// A pack marker's intents hold its pack number and type, stored codes: the dossier map
+// reads them in words, and only the professional finds the code, in a tooltip. A long run of versions folds into a list one click away, every line kept.
 TEST(DossierScreens, MarkerIntentsReadInWordsAndLongVersionRunsFold) {
   AppState s = openState();
   const PackView* pack5 = findPackView(5);
@@ -306,7 +306,10 @@ TEST(DossierScreens, MarkerIntentsReadInWordsAndLongVersionRunsFold) {
   documentsChanged(s);
   const std::string page = drawDossierScreen(View{s, true}).str();
   EXPECT_EQ(page.find("recours_mdph"), std::string::npos);
-  EXPECT_NE(page.find("PACK_5"), std::string::npos) << "the classifier-style intents stay as they are";
+  EXPECT_EQ(page.find("PACK_5"), std::string::npos);
+  EXPECT_NE(page.find("<li>Pack 5 : " + escapeMarkup(pack5->title) + "</li>"), std::string::npos);
+  s.role = Role::pro;
+  EXPECT_NE(drawDossierScreen(View{s, true}).str().find("<li title=\"PACK_5\">Pack 5 : "), std::string::npos);
   EXPECT_NE(page.find("<summary>Voir les 8 versions</summary>"), std::string::npos);
   for (int i = 1; i <= 8; ++i)
     EXPECT_NE(page.find("courrier " + std::to_string(i) + ".pdf"), std::string::npos) << i;

@@ -64,8 +64,9 @@ TEST(UpdateActions, WithoutAHostTheCheckSaysItNeedsTheApplication) {
   TempDir dir;
   Launch l(dir.path());
   fireTimers(l);  // the automatic check, 1.2 s after start-up
-  EXPECT_EQ(status(l), "error");
+  EXPECT_EQ(status(l), "idle");  // a note, not a red error box
   EXPECT_NE(message(l).find("nécessite l'application Ombrivel installée"), std::string::npos) << message(l);
+  EXPECT_EQ(message(l).find("updater"), std::string::npos) << message(l);
 }
 
 TEST(UpdateActions, LabInstallsANewerVersionAfterSavingTheVaultAndRestarts) {
