@@ -81,6 +81,7 @@ void scoresPanel(Html& h, const View& v, const DossierScore& score) {
   listOrEmpty(h, accented(score.missing), "Aucun oubli majeur détecté.");
   h.close("div");
   h.close("div");
+  h.raw(alertsAndHistoryLinks());
   h.close("section");
 }
 
@@ -382,6 +383,15 @@ Html miniList(const std::vector<std::string>& items) {
   h.open("ul", {{"class", "mini-list"}});
   for (const auto& item : items) h.el("li", item);
   h.close("ul");
+  return h;
+}
+
+Html alertsAndHistoryLinks() {
+  Html h;
+  h.open("div", {{"class", "actions dossier-links"}});
+  h.el("button", "Voir toutes les alertes", {{"type", "button"}, {"class", "btn"}, {"data-section", "alerts"}});
+  h.el("button", "Voir l'historique", {{"type", "button"}, {"class", "btn"}, {"data-section", "timeline"}});
+  h.close("div");
   return h;
 }
 

@@ -30,6 +30,9 @@ Html drawSummaryScreen(const View& v);
 Html drawAlertsScreen(const View& v);
 Html drawLostScreen(const View& v);
 Html drawTimelineScreen(const View& v);
+// The way in to the alerts and the history, which not every role's navigation lists:
+// "Voir toutes les alertes", "Voir l'historique".
+Html alertsAndHistoryLinks();
 
 // Analysis shared by several screens, kept per vault revision: the rights leads of the
 // open dossier (preEvaluateRights over its points to treat) and its dossier map.

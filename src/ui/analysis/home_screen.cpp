@@ -58,7 +58,9 @@ Html drawHomeScreen(const View& v) {
   h.el("button", "Dossier de démonstration",
        {{"type", "button"}, {"class", "btn btn-primary"}, {"data-action", "loadDemo"}, {"data-arg-scenario", "motor"}});
   h.el("button", "Choisir un autre profil", {{"type", "button"}, {"class", "btn"}, {"data-section", "demo"}});
-  h.close("div").close("section");
+  h.close("div");
+  h.raw(alertsAndHistoryLinks());
+  h.close("section");
   h.open("section", {{"class", "panel caution"}});
   h.el("h3", "Rappel important");
   h.el("p",

@@ -133,6 +133,7 @@ void readingPanel(Html& h, const DossierScore& score) {
   h.el("li", first).el("li", second).el("li", "Préparer un export professionnel clair avant partage ou rendez-vous.");
   h.close("ul");
   h.el("p", "Lecture prudente : Ombrivel aide à prioriser, sans promettre une décision ou un droit.", {{"class", "note"}});
+  h.raw(alertsAndHistoryLinks());
   h.close("section");
 }
 
