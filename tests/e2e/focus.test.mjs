@@ -1,6 +1,8 @@
 // Where the person lands: after a click on the navigation, choosing a role, creating a
 // vault, loading a demonstration, switching role and following the skip link, the
-// focus is on the heading of what is now shown, and that heading is in view. At both
+// focus is on the heading of what is now shown, and that heading is in view. A dossier
+// just opened lands on its own title, not on a panel further down that offers the
+// demonstration again; the printable diagnostic lands on the report's title. At both
 // window sizes the documents table fits its box.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -16,7 +18,7 @@ async function landed(page) {
     const el = document.activeElement;
     const box = el.getBoundingClientRect();
     return {
-      heading: /^H[12]$/.test(el.tagName) && !!el.closest('#section-main'),
+      heading: /^H[12]$/.test(el.tagName) && (!!el.closest('#section-main, #section-area') || el.id === 'opened-dossier'),
       text: el.textContent.trim(),
       inView: box.top >= -1 && box.top < window.innerHeight - 20,
     };
@@ -46,7 +48,7 @@ test('focus follows the person through the first steps, in both sizes of window'
       await page.locator('#master-password').fill('un mot de passe');
       await page.getByRole('button', { name: 'Créer le coffre', exact: true }).click();
       await settle(page);
-      await expectLanded(page, `${size} vault created`);
+      await expectLanded(page, `${size} vault created`, 'Votre dossier');
 
       for (const name of ['Importer', 'Coffre local', 'Dossier intelligent', 'Référentiel droits', 'Je suis perdu', 'Mobile', 'Accueil']) {
         const button = page.locator('nav').getByRole('button', { name: new RegExp('^' + name) }).first();
@@ -59,7 +61,13 @@ test('focus follows the person through the first steps, in both sizes of window'
       await settle(page);
       await page.getByRole('button', { name: 'Charger ce dossier fictif' }).first().click();
       await settle(page);
-      await expectLanded(page, `${size} demonstration loaded`);
+      await expectLanded(page, `${size} demonstration loaded`, 'Dossier de démonstration');
+
+      await page.evaluate(() => window.ombrivelSwitchSection('summary'));
+      await settle(page);
+      await page.getByRole('button', { name: 'Exporter diagnostic PDF' }).click();
+      await settle(page);
+      await expectLanded(page, `${size} printable diagnostic`, 'Rapport de démonstration Ombrivel');
 
       // The documents table fits its box: no sideways scrolling to reach "Relire".
       await page.evaluate(() => window.ombrivelSwitchSection('vault'));

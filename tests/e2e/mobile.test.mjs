@@ -83,7 +83,17 @@ test('with a vault: pasted packets and dictation, an oversized file, the summary
       { name: 'gros.ombrivel-transfer', mimeType: 'application/json', buffer: Buffer.alloc(26214401, 0x20) },
     ]);
     await settle(page);
-    assert.deepEqual(dialogs, ['Paquet mobile trop volumineux (25.0 Mo).']);
+    // Said beside the file button, in its live region, not in a dialog box.
+    assert.deepEqual(dialogs, []);
+    assert.equal(await page.locator('#mobile-notice-file').textContent(), 'Paquet mobile trop volumineux (25.0 Mo).');
+    assert.equal(await page.locator('#mobile-notice-file').getAttribute('aria-live'), 'polite');
+
+    // Nothing pasted: said beside the paste button.
+    await page.getByRole('button', { name: 'Importer le paquet collé' }).click();
+    await settle(page);
+    assert.deepEqual(dialogs, []);
+    assert.equal(await page.locator('#mobile-notice-packet').textContent(), 'Aucun paquet mobile à importer depuis le texte collé.');
+    assert.equal(await page.locator('#mobile-notice-file').textContent(), '', 'one notice at a time');
 
     // The summary for the phone, as a file and through the clipboard.
     const [download] = await Promise.all([

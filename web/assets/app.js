@@ -262,7 +262,9 @@
   // The first heading of what is shown takes the focus (without a second scroll jump)
   // and comes into view: sighted, keyboard and screen-reader users land on the same place.
   function focusSection() {
-    const heading = document.querySelector('#section-main h1, #section-main h2') || document.querySelector('main h1, main h2');
+    // A printable report takes the place of the whole area, the section's box included.
+    const heading = document.querySelector('#section-main h1, #section-main h2')
+      || document.querySelector('#section-area h1, #section-area h2') || document.querySelector('main h1, main h2');
     if (!heading) return;
     heading.setAttribute('tabindex', '-1');
     heading.focus({ preventScroll: true });

@@ -18,6 +18,8 @@ Html drawHomeCards(const View& v) {
   const AppState& s = v.state;
   const DossierScore& score = dossierScoreOf(v);
   Html h;
+  h.el("h2", s.demoMode ? "Dossier de démonstration" : "Votre dossier",
+       {{"id", kOpenedDossierHeading}, {"class", "home-cards-title"}, {"tabindex", "-1"}});
   h.open("div", {{"class", "grid three home-cards"}});
   h.open("section", {{"class", "panel card " + dossierStatusClass(score.status)}});
   h.el("p", "Dossier prêt au dépôt", {{"class", "eyebrow"}});

@@ -28,7 +28,7 @@ void openScenario(App& app, const std::string& scenarioId) {
 void loadDemoScenario(App& app, const std::string& scenarioId) {
   openScenario(app, scenarioId);
   app.render();
-  app.focusSection();
+  app.focusOpenedDossier();
 }
 
 void startProPresentation(App& app) {

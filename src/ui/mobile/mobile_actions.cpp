@@ -27,54 +27,54 @@ constexpr size_t kMobileExportHistoryLimit = 20;
 
 // Real packets wait for an open vault: the refusal names what to do and remembers
 // that the person wanted this screen once the vault is open.
-bool refuseWithoutVault(App& app, const char* message) {
+bool refuseWithoutVault(App& app, const char* control, const char* message) {
   AppState& s = app.state();
   if (s.vault) return false;
   s.lockedSection = "mobile";
-  app.ui().alert(message);
-  app.render();
+  noticeMobile(app, control, message, true);
   return true;
 }
 
 constexpr const char* kPacketTooHeavy =
     "la mémoire de l'ordinateur ne suffit pas pour lire ce paquet. Rien n'a été importé.";
 
-void failImport(App& app, const std::string& failure) {
+void failImport(App& app, const std::string& control, const std::string& failure) {
   AppState& s = app.state();
   s.lastError = failure.empty() ? "Import mobile impossible" : failure;
-  app.ui().alert("Import mobile impossible : " + s.lastError);
-  app.render();
+  noticeMobile(app, control, "Import mobile impossible : " + s.lastError, true);
 }
 
 std::string pretty(const Json& record) { return record.dump(2, ' ', false, Json::error_handler_t::replace); }
 
 void importMobileFile(App& app, const Json& args) {
-  if (refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant d'importer un paquet mobile.")) return;
+  if (refuseWithoutVault(app, "file", "Ouvrez ou créez un coffre local avant d'importer un paquet mobile.")) return;
   const Json& files = jsonList(args, "files");
   if (files.empty() || !files[0].is_object()) return;
   const Json& file = files[0];
   const double size = jsonNumber(file, "size", 0);
   if (size > kPacketFileLimit) {
     const double shown = std::min(size, 1e15);  // a size no disk holds is still shown, never overflowed
-    app.ui().alert("Paquet mobile trop volumineux (" + formatByteSize(static_cast<std::int64_t>(shown)) + ").");
+    noticeMobile(app, "file", "Paquet mobile trop volumineux (" + formatByteSize(static_cast<std::int64_t>(shown)) + ").",
+                 true);
     return;
   }
   std::optional<std::string> bytes = app.ui().readFileBytes(0);
-  if (!bytes) return failImport(app, "Le fichier choisi n'a pas pu être lu.");
+  if (!bytes) return failImport(app, "file", "Le fichier choisi n'a pas pu être lu.");
   // The page announced the size; the bytes are what counts.
   if (static_cast<double>(bytes->size()) > kPacketFileLimit) {
-    app.ui().alert("Paquet mobile trop volumineux (" + formatByteSize(static_cast<std::int64_t>(bytes->size())) +
-                   ").");
+    noticeMobile(app, "file",
+                 "Paquet mobile trop volumineux (" + formatByteSize(static_cast<std::int64_t>(bytes->size())) + ").",
+                 true);
     return;
   }
-  importMobilePacketText(app, *bytes, jsonText(file, "name"));
+  importMobilePacketText(app, *bytes, jsonText(file, "name"), "file");
 }
 
 void addMobileDictation(App& app, const Json& args) {
-  if (refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant d'ajouter une dictée mobile.")) return;
+  if (refuseWithoutVault(app, "dictation", "Ouvrez ou créez un coffre local avant d'ajouter une dictée mobile.")) return;
   const std::string text = jsTrim(jsonText(args, "text"));
   if (text.empty()) {
-    app.ui().alert("Collez d'abord le texte dicté ou saisi sur le téléphone.");
+    noticeMobile(app, "dictation", "Collez d'abord le texte dicté ou saisi sur le téléphone.", true);
     return;
   }
   importMobilePackets(app, {dictationPacket(text, nowIso())}, {});
@@ -93,9 +93,10 @@ void copyMobileExample(App& app, const Json&) {
     return;
   }
   s.lastAction = "Paquet mobile fictif copié dans le presse-papiers";
-  app.ui().alert(
-      "Paquet mobile fictif copié. Vous pouvez le coller dans le champ prévu pour tester le chemin mobile → logiciel.");
-  app.render();
+  noticeMobile(app, "file",
+               "Paquet mobile fictif copié. Vous pouvez le coller dans le champ prévu pour tester le chemin mobile → "
+               "logiciel.",
+               false);
 }
 
 // The history entry of one summary handed to the phone, newest first.
@@ -118,7 +119,8 @@ Json summaryOf(const AppState& s, const std::string& now) {
 }
 
 void exportDesktopSummary(App& app, const Json&) {
-  if (refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant d'exporter un résumé vers mobile.")) return;
+  if (refuseWithoutVault(app, "dictation", "Ouvrez ou créez un coffre local avant d'exporter un résumé vers mobile."))
+    return;
   AppState& s = app.state();
   const TimePoint t = now();
   const std::string at = isoTime(t);
@@ -131,7 +133,8 @@ void exportDesktopSummary(App& app, const Json&) {
 }
 
 void copyDesktopSummary(App& app, const Json&) {
-  if (refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant de copier un résumé vers mobile.")) return;
+  if (refuseWithoutVault(app, "dictation", "Ouvrez ou créez un coffre local avant de copier un résumé vers mobile."))
+    return;
   AppState& s = app.state();
   const std::string at = nowIso();
   Json summary = summaryOf(s, at);
@@ -143,29 +146,41 @@ void copyDesktopSummary(App& app, const Json&) {
   recordSummaryExport(*s.vault, summary, "clipboard", at);
   s.lastAction = "Résumé logiciel vers mobile copié";
   app.saveVault();
-  app.ui().alert(
-      "Résumé logiciel vers mobile copié. Vous pouvez le coller dans un canal local contrôlé ou le garder pour test.");
-  app.render();
+  noticeMobile(app, "dictation",
+               "Résumé logiciel vers mobile copié. Vous pouvez le coller dans un canal local contrôlé ou le garder pour "
+               "test.",
+               false);
 }
 
 }  // namespace
 
-void importMobilePacketText(App& app, const std::string& text, const std::string& sourceLabel) {
-  if (refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant d'importer un paquet mobile.")) return;
+void noticeMobile(App& app, const std::string& control, const std::string& text, bool problem) {
+  if (control.empty() || app.state().activeSection != "mobile") {
+    app.ui().alert(text);
+  } else {
+    app.state().mobileNotice = {control, text, problem};
+  }
+  app.render();
+}
+
+void importMobilePacketText(App& app, const std::string& text, const std::string& sourceLabel,
+                            const std::string& control) {
+  if (refuseWithoutVault(app, control.c_str(), "Ouvrez ou créez un coffre local avant d'importer un paquet mobile."))
+    return;
   if (jsTrim(text).empty()) {
-    app.ui().alert("Aucun paquet mobile à importer depuis " + sourceLabel + ".");
+    noticeMobile(app, control, "Aucun paquet mobile à importer depuis " + sourceLabel + ".", true);
     return;
   }
   // The documents reach the vault only once all of them are built, so running out of
   // memory on the way leaves the dossier as it was.
   try {
     MobileImportPlan plan = planMobileImport(text, nowIso());
-    if (!plan.failure.empty()) return failImport(app, plan.failure);
+    if (!plan.failure.empty()) return failImport(app, control, plan.failure);
     if (!plan.anyReadable && !app.ui().confirm(kUnreadablePacketQuestion)) return;
     if (!plan.warnings.empty() && !app.ui().confirm(partialCompatibilityQuestion(plan.warnings))) return;
     importMobilePackets(app, plan.packets, plan.warnings);
   } catch (const std::bad_alloc&) {
-    failImport(app, kPacketTooHeavy);
+    failImport(app, control, kPacketTooHeavy);
   }
 }
 
@@ -190,7 +205,7 @@ void offerOpenedPacket(App& app, const std::string& name, double size, const std
     app.render();
     return;
   }
-  importMobilePacketText(app, text, name);
+  importMobilePacketText(app, text, name, "");
 }
 
 void importMobilePackets(App& app, const std::vector<Json>& packets, const std::vector<std::string>& warnings) {
@@ -214,11 +229,11 @@ void importMobilePackets(App& app, const std::vector<Json>& packets, const std::
 
 void registerMobileActions(ActionTable& t) {
   t["openMobileFile"] = [](App& app, const Json&) {
-    refuseWithoutVault(app, "Ouvrez ou créez un coffre local avant d'importer un paquet mobile réel.");
+    refuseWithoutVault(app, "file", "Ouvrez ou créez un coffre local avant d'importer un paquet mobile réel.");
   };
   t["importMobileFile"] = importMobileFile;
   t["importPastedMobilePacket"] = [](App& app, const Json& a) {
-    importMobilePacketText(app, jsonText(a, "text"), "le texte collé");
+    importMobilePacketText(app, jsonText(a, "text"), "le texte collé", "packet");
   };
   t["importOpenedPacket"] = [](App& app, const Json& a) {
     offerOpenedPacket(app, jsonText(a, "name"), jsonNumber(a, "size", 0), jsonText(a, "text"));

@@ -9,9 +9,17 @@
 
 namespace ombrivel {
 
+// Says `text` next to the mobile screen's group of controls `control` ("qr", "file",
+// "packet", "dictation"; AppState::mobileNotice) and redraws. When the person is on
+// another screen (a packet opened from the file manager, a QR packet collected while
+// reading the dossier) or `control` is empty, a dialog says it instead.
+void noticeMobile(App& app, const std::string& control, const std::string& text, bool problem);
+
 // The common path of a chosen file, a pasted packet and a packet received by QR.
-// `sourceLabel` names where the text came from in the "nothing to import" message.
-void importMobilePacketText(App& app, const std::string& text, const std::string& sourceLabel);
+// `sourceLabel` names where the text came from in the "nothing to import" message;
+// refusals are said next to `control` (see noticeMobile).
+void importMobilePacketText(App& app, const std::string& text, const std::string& sourceLabel,
+                            const std::string& control);
 
 // A packet file opened with the program (from the file manager): refused from its size
 // first, then asked about by name, since the person did not start this import from

@@ -19,6 +19,18 @@ void button(Html& h, const std::string& label, const std::string& action, const 
   h.close("button");
 }
 
+// The live region beside a group of controls: always there (so a screen reader hears
+// what appears in it), holding the notice when it is this group's.
+void noticeRegion(Html& h, const View& v, const std::string& control) {
+  const AppState::ControlNotice& n = v.state.mobileNotice;
+  const bool mine = n.control == control;
+  h.el("p", mine ? n.text : "",
+       {{"id", "mobile-notice-" + control},
+        {"class", mine && n.problem ? "field-notice problem" : "field-notice"},
+        {"role", "status"},
+        {"aria-live", "polite"}});
+}
+
 void plainList(Html& h, std::initializer_list<const char*> items) {
   h.open("ul", {{"class", "check-list"}});
   for (const char* item : items) h.el("li", item);
@@ -80,13 +92,18 @@ void drawQrCard(Html& h, const View& v) {
   h.el("p",
        "Le PC crée une session temporaire. Le téléphone scanne, confirme l’intention, puis prépare l’envoi local. Aucun "
        "serveur Tamsere n’est utilisé pour ce passage.");
-  h.el("span", "expire en 5 min", {{"class", "pill orange"}});
-  h.open("div", {{"class", "qr-code"}});
-  if (transfer && transfer->contains("qrSvg") && (*transfer)["qrSvg"].is_string())
-    h.generated((*transfer)["qrSvg"].get_ref<const std::string&>());
-  else
-    h.el("span", "QR", {{"class", "qr-placeholder"}, {"aria-hidden", "true"}});
-  h.close("div");
+  // Before any pairing there is no code, so nothing that looks like one about to expire.
+  if (transfer) {
+    h.el("span", "expire en 5 min", {{"class", "pill orange"}});
+    h.open("div", {{"class", "qr-code"}});
+    if (transfer->contains("qrSvg") && (*transfer)["qrSvg"].is_string())
+      h.generated((*transfer)["qrSvg"].get_ref<const std::string&>());
+    h.close("div");
+  } else {
+    h.el("span", "Valable 5 min une fois créé", {{"class", "pill"}});
+    h.el("p", "Aucun QR pour l'instant : il apparaît ici quand vous choisissez un mode.",
+         {{"class", "qr-code qr-waiting"}});
+  }
   h.open("div", {{"class", "actions"}});
   h.open("button", {{"type", "button"}, {"class", "btn btn-primary"}, {"data-action", "startQrPairing"},
                     {"data-arg-mode", "patient-pc"}});
@@ -97,6 +114,7 @@ void drawQrCard(Html& h, const View& v) {
   h.text("Patient → logiciel pro");
   h.close("button");
   h.close("div");
+  noticeRegion(h, v, "qr");
   if (transfer) {
     const Json& session = (*transfer)["session"];
     const std::string id = jsonText(session, "sessionId");
@@ -140,6 +158,7 @@ void drawFileImport(Html& h, const View& v) {
   button(h, "Charger exemple mobile fictif", "loadMobileExample");
   button(h, "Copier paquet test", "copyMobileExample");
   h.close("div");
+  noticeRegion(h, v, "file");
   if (open)
     h.open("input", {{"type", "file"}, {"id", "mobile-file-input"}, {"hidden", "hidden"}, {"tabindex", "-1"},
                      {"aria-hidden", "true"}, {"accept", ".json,.ombrivel-transfer,application/json"},
@@ -152,7 +171,7 @@ void drawFileImport(Html& h, const View& v) {
        {{"class", "note"}});
 }
 
-void drawPasteBoxes(Html& h) {
+void drawPasteBoxes(Html& h, const View& v) {
   h.open("div", {{"class", "guard-box"}});
   h.el("h3", "J’ai copié le contenu → Coller ici");
   h.el("label", "Paquet JSON copié depuis l'application mobile", {{"for", "mobile-payload-text"}});
@@ -167,6 +186,7 @@ void drawPasteBoxes(Html& h) {
   h.text("Importer le paquet collé");
   h.close("button");
   h.close("div");
+  noticeRegion(h, v, "packet");
   h.el("p",
        "Mode avancé ou secours : utile si le partage de fichier n’est pas disponible. Aucun envoi vers nos serveurs.",
        {{"class", "note"}});
@@ -189,6 +209,7 @@ void drawPasteBoxes(Html& h) {
   button(h, "Exporter résumé vers mobile", "exportDesktopSummary");
   button(h, "Copier résumé vers mobile", "copyDesktopSummary");
   h.close("div");
+  noticeRegion(h, v, "dictation");
   h.el("p",
        "Utile pour les personnes malvoyantes, fatiguées, avec tremblements ou difficulté de saisie : le téléphone peut "
        "servir de micro, le logiciel structure ensuite.",
@@ -262,7 +283,7 @@ Html drawMobileScreen(const View& v) {
   drawIntro(h);
   drawQrCard(h, v);
   drawFileImport(h, v);
-  drawPasteBoxes(h);
+  drawPasteBoxes(h, v);
   h.close("section");
   h.open("section", {{"class", "panel"}, {"aria-labelledby", "mobile-cases-title"}});
   h.el("h2", "Cas prévus", {{"id", "mobile-cases-title"}});

@@ -48,7 +48,7 @@ void confirmReceivedPacket(App& app, const Json& packet) {
     app.render();
     return;
   }
-  importMobilePacketText(app, jsonText(packet, "payload"), "QR local Ombrivel");
+  importMobilePacketText(app, jsonText(packet, "payload"), "QR local Ombrivel", "qr");
 }
 
 // One collection for `sessionId`.
@@ -116,8 +116,7 @@ void startQrPairing(App& app, const std::string& mode) {
   AppState& s = app.state();
   if (!s.vault) {
     s.lockedSection = "mobile";
-    app.ui().alert("Ouvrez ou créez un coffre local avant de recevoir un paquet mobile par QR.");
-    app.render();
+    noticeMobile(app, "qr", "Ouvrez ou créez un coffre local avant de recevoir un paquet mobile par QR.", true);
     return;
   }
   const std::string createdAt = nowIso();
@@ -167,9 +166,9 @@ void copyQrSession(App& app, const Json&) {
     return;
   }
   s.lastAction = "Session QR locale copiée";
-  app.ui().alert(
-      "Session QR locale copiée. Elle expire vite et doit être confirmée sur le téléphone avant tout envoi.");
-  app.render();
+  noticeMobile(app, "qr",
+               "Session QR locale copiée. Elle expire vite et doit être confirmée sur le téléphone avant tout envoi.",
+               false);
 }
 
 void downloadQrSession(App& app, const Json&) {

@@ -30,6 +30,11 @@ void searchForms(App& app, const Json& args) {
   app.render();
 }
 
+// The focus goes down to the list the search filtered (focus brings it into view).
+void showFormResults(App& app, const Json&) {
+  app.addEffect(Json{{"type", "focus"}, {"target", kFormResults}});
+}
+
 void selectCerfaForm(App& app, const Json& args) {
   const std::string id = jsonText(args, "form");
   app.state().selectedCerfaFormId = id.empty() ? "mdph-certificat-medical" : id;
@@ -114,6 +119,7 @@ std::optional<std::string> takeCertificateWorkingText(App& app, const Json& args
 void registerCertificateActions(ActionTable& t) {
   t["input:formsQuery"] = typeFormsQuery;
   t["searchForms"] = searchForms;
+  t["showFormResults"] = showFormResults;
   t["selectCerfaForm"] = selectCerfaForm;
   t["showCertificateAssistant"] = showCertificateAssistant;
   t["openCertificateAssistant"] = openCertificateAssistant;

@@ -9,6 +9,8 @@
 #include "ui/practitioner/certificate_screens.h"
 #include "rights/pre_evaluation.h"
 
+#include "core/text/fold.h"
+
 namespace ombrivel {
 namespace {
 
@@ -49,7 +51,25 @@ void chips(Html& h, const std::vector<std::string>& items) {
   h.close("ul");
 }
 
-void hero(Html& h, const std::string& query) {
+// The result is counted beside the field, where the person looks while typing: the list
+// itself is far below (the section is many screens tall). The count is a live region,
+// so a screen reader says it too, and a button takes the focus down to the list.
+void searchCount(Html& h, const std::string& query, std::size_t found) {
+  const bool asked = !foldText(query).empty();
+  h.open("div", {{"class", "search-count"}});
+  std::string count;
+  if (asked)
+    count = found == 0   ? "Aucun formulaire trouvé"
+            : found == 1 ? "1 formulaire trouvé"
+                         : std::to_string(found) + " formulaires trouvés";
+  h.el("p", count, {{"id", "forms-search-count"}, {"role", "status"}, {"aria-live", "polite"}});
+  if (asked && found > 0)
+    h.el("button", "Voir les résultats",
+         {{"type", "button"}, {"class", "btn btn-small"}, {"data-action", "showFormResults"}});
+  h.close("div");
+}
+
+void hero(Html& h, const std::string& query, std::size_t found) {
   h.open("section", {{"class", "panel forms-hero"}});
   h.el("p", "CERFA & Formulaires", {{"class", "eyebrow"}});
   h.el("h2", "Bibliothèque métier handicap, santé et droits sociaux");
@@ -64,10 +84,19 @@ void hero(Html& h, const std::string& query) {
                    {"placeholder", "MDPH, certificat médical, AAH, PCH, invalidité..."},
                    {"data-field", "formsQuery"},
                    {"data-on", "input"},
+                   {"aria-describedby", "forms-search-count"},
                    {"autocomplete", "off"}});
+  searchCount(h, query, found);
+  // A chip is pressed while the query is its own: typing something else releases it.
+  const std::string folded = foldText(query);
   h.open("div", {{"class", "chips"}, {"aria-label", "Recherches rapides"}, {"role", "group"}});
   for (const std::string& chip : cerfaSearchChips())
-    h.el("button", chip, {{"type", "button"}, {"class", "chip"}, {"data-action", "searchForms"}, {"data-arg-query", chip}});
+    h.el("button", chip,
+         {{"type", "button"},
+          {"class", "chip"},
+          {"aria-pressed", !folded.empty() && foldText(chip) == folded ? "true" : "false"},
+          {"data-action", "searchForms"},
+          {"data-arg-query", chip}});
   h.close("div");
   h.close("div");
   h.close("section");
@@ -237,7 +266,8 @@ Html drawCertificateScreen(const View& v) {
   const Vault& vault = v.state.vault ? *v.state.vault : kNoDossier;
   Html h;
   h.open("div", {{"class", "certificate-section"}});
-  hero(h, v.state.formsQuery);
+  const std::vector<CerfaForm> found = searchCerfaForms(v.state.formsQuery);
+  hero(h, v.state.formsQuery, found.size());
   h.open("div", {{"class", "grid two"}});
   flagshipCard(h);
   quickAccess(h);
@@ -246,7 +276,9 @@ Html drawCertificateScreen(const View& v) {
   h.open("div", {{"id", kCertificateAssistantAnchor}, {"class", "certificate-assistant"}});
   h.raw(drawCertificateAssistant(v, vault));
   h.close("div");
-  familyList(h, searchCerfaForms(v.state.formsQuery));
+  h.open("div", {{"id", kFormResults}, {"class", "form-results"}, {"tabindex", "-1"}, {"aria-label", "Résultats de la recherche"}});
+  familyList(h, found);
+  h.close("div");
   h.close("div");
   return h;
 }

@@ -15,6 +15,7 @@ namespace ombrivel {
 // The element the assistant's buttons scroll to, and the active form panel's.
 inline constexpr const char* kCertificateAssistantAnchor = "certificate-assistant-anchor";
 inline constexpr const char* kSelectedFormPanel = "selected-cerfa-preparation";
+inline constexpr const char* kFormResults = "forms-results";
 
 // The whole section: library, active form, assistant (on the open dossier, or on an
 // empty one when the vault is locked), then the families that match the search.

@@ -20,6 +20,7 @@ void showDossierDiagnostic(App& app, const Json&) {
   const AppState& s = app.state();
   if (!s.vault) return;
   app.replaceElement(kSectionArea, drawSectionArea(drawDossierDiagnostic(diagnosticOf(s))).str());
+  app.focusSection();  // the report's title, not the page's body the button left
 }
 
 void copyDossierDiagnosticText(App& app, const Json&) {

@@ -159,6 +159,13 @@ void App::addEffect(Json effect) { effects_.push_back(std::move(effect)); }
 
 void App::focusSection() { addEffect(Json{{"type", "focusSection"}}); }
 
+void App::focusOpenedDossier() {
+  if (state_.role == Role::home && state_.vault)
+    addEffect(Json{{"type", "focus"}, {"target", kOpenedDossierHeading}});
+  else
+    focusSection();
+}
+
 bool App::takeDrawn() { return std::exchange(drawn_, false); }
 
 void App::replaceElement(const std::string& id, const std::string& markup) {
@@ -215,6 +222,7 @@ void App::switchSection(const std::string& requested) {
               {"lockedBefore", state_.lockedSection}};
   logNavigation("switchSection:before", before);
   state_.activeSection = section;
+  state_.mobileNotice = {};
   if (section != "certificate") state_.formsQuery.clear();
   std::string source;
   if (!state_.hasVault()) {

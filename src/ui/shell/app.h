@@ -54,6 +54,10 @@ class App {
   // After the drawing, brings the shown section's first heading into view and gives
   // it focus, so every way of reaching a screen lands the person on it.
   void focusSection();
+  // After a vault is created, unlocked or a demonstration loaded: the person's role
+  // lands on the title of the dossier's cards (kOpenedDossierHeading), the
+  // professional's on the section's heading.
+  void focusOpenedDossier();
   void switchSection(const std::string& section);
   void logNavigation(const std::string& label, const Json& details = Json::object());
 

@@ -46,6 +46,15 @@ struct AppState {
   std::vector<std::string> navDebug;
   Json updateInfo = Json{{"status", "idle"}, {"message", "Aucune vérification effectuée dans cette session."}};
   std::optional<Json> localQrTransfer;
+  // Feedback of the mobile screen, shown next to the group of controls that caused it
+  // ("qr", "file", "packet", "dictation"), in a live region there, not in a dialog box.
+  // Cleared when the person goes to another section.
+  struct ControlNotice {
+    std::string control;
+    std::string text;
+    bool problem = false;  // something was refused
+  };
+  ControlNotice mobileNotice;
 
   // Page-level values kept beside the state proper.
   bool splashTimerPending = false;

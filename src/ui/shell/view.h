@@ -30,6 +30,8 @@ struct View {
 
 // The element that holds the section, which a printable report takes the place of.
 inline constexpr const char* kSectionArea = "section-area";
+// The title of the person's dossier cards, where a dossier just opened lands the focus.
+inline constexpr const char* kOpenedDossierHeading = "opened-dossier";
 Html drawSectionArea(const Html& inner);
 
 }  // namespace ombrivel

@@ -110,7 +110,7 @@ void unlockOrCreate(App& app, const Json& args) {
   app.render();
   // The opened dossier's first screen takes the focus; after a failure it stays on
   // the password field for another try.
-  if (s.vault) app.focusSection();
+  if (s.vault) app.focusOpenedDossier();
 }
 
 void lockVault(App& app, const Json&) {

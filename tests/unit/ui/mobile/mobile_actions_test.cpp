@@ -3,6 +3,7 @@
 // summary handed back to the phone.
 #include "support/app_fixture.h"
 
+#include "ui/shell/html.h"
 #include "ui/shell/settings_keys.h"
 #include "vault/vault_crypto.h"
 
@@ -50,8 +51,11 @@ TEST(MobileEntryPoints, EachRefusesWithoutAVaultAndRemembersTheScreen) {
     Launch l(dir.path());
     l.section("mobile");
     l.action(c.action, c.args);
-    ASSERT_EQ(l.ui.messages.size(), 1u) << c.action;
-    EXPECT_EQ(l.ui.messages[0], c.message) << c.action;
+    // Said beside the control, in the page, not in a dialog box.
+    EXPECT_TRUE(l.ui.messages.empty()) << c.action;
+    EXPECT_EQ(l.app.state().mobileNotice.text, c.message) << c.action;
+    EXPECT_TRUE(l.app.state().mobileNotice.problem) << c.action;
+    EXPECT_NE(l.app.html().find(escapeMarkup(c.message)), std::string::npos) << c.action;
     EXPECT_EQ(l.app.state().lockedSection, "mobile") << c.action;
     EXPECT_EQ(l.ui.bytesRead, 0) << c.action;
     EXPECT_TRUE(l.ui.clipboard.empty()) << c.action;
@@ -79,11 +83,14 @@ TEST(MobileEntryPoints, MalformedPacketsChangeNotOneByteOfTheVault) {
       {"packet without document", R"({"appVersion":"0.1.100","metadata":{}})",
        "Import mobile impossible : Aucun document ou dictée lisible dans le paquet mobile."},
   };
+  o.l.section("mobile");
   for (const auto& c : cases) {
-    o.l.ui.messages.clear();
+    o.l.app.state().mobileNotice = {};
     o.paste(c.text);
-    ASSERT_EQ(o.l.ui.messages.size(), 1u) << c.why;
-    EXPECT_EQ(o.l.ui.messages[0], c.message) << c.why;
+    EXPECT_TRUE(o.l.ui.messages.empty()) << c.why;
+    const AppState::ControlNotice& notice = o.l.app.state().mobileNotice;
+    EXPECT_EQ(notice.control, "packet") << c.why;
+    EXPECT_EQ(notice.text, c.message) << c.why;
     EXPECT_TRUE(o.l.app.state().vault->documents.empty()) << c.why;
     EXPECT_EQ(o.stored(), before) << c.why;
   }

@@ -37,8 +37,9 @@ TEST(DossierDiagnosticActions, ReplacesTheSectionAreaWithoutDrawingThePage) {
     EXPECT_FALSE(d.l.app.takeDrawn()) << section;
     EXPECT_EQ(d.l.app.html(), before) << section;
     Json effects = d.l.app.takeEffects();
-    ASSERT_EQ(effects.size(), 1u) << section;
+    ASSERT_EQ(effects.size(), 2u) << section;
     EXPECT_EQ(effects[0]["type"], "replace");
+    EXPECT_EQ(effects[1]["type"], "focusSection") << "the report's title takes the focus";
     EXPECT_EQ(effects[0]["target"], "section-area");
     const std::string markup = effects[0]["html"];
     // The whole element, so the morph keeps its id and class.
