@@ -54,8 +54,7 @@ const PhraseGroups& phraseLists() {
       foldedPhrases(drivingPossiblePhrases()),
       foldedPhrases(drivingImpossiblePhrases()),
       foldedPhrases(upperLimbWords()),
-      // Plain substrings on purpose: "humaine" holds "main", and the check stays as
-      // broad as the phone's.
+      // Plain substrings, as the automaton finds them; readDocument keeps whole words.
       foldedPhrases({"main", "mains", "bras", "prehension"}),
       {"douleur neuropathique"},
   });
@@ -167,7 +166,10 @@ SourceDocument readDocument(const DossierDocument& d) {
   s.drivingImpossible = says[kDrivingImpossible];
   s.aidUse = says[kAidUse];
   s.noAid = says[kNoAid];
-  s.handsOrArms = says[kUpperLimb] && says[kHandsOrArms];
+  // The automaton finds "main" inside "humaine" too: only a word of its own speaks of
+  // the hands or the arms.
+  static const std::vector<std::string> kHandsOrArmsWords = {"main", "mains", "bras", "prehension"};
+  s.handsOrArms = says[kUpperLimb] && says[kHandsOrArms] && holdsWholeWord(folded, kHandsOrArmsWords);
   return s;
 }
 

@@ -84,10 +84,23 @@ test('forms library, certificate assistant, live coherence check, working text',
     assert.deepEqual(await caret(), [true, at, at]);
     assert.equal(await page.locator('.certificate-hero').getAttribute('data-probe'), 'kept', 'the rest of the page was not redrawn');
 
-    const feedback = page.locator('#live-coherence-action-feedback');
-    await page.locator('#live-coherence-result').getByRole('button', { name: "Justifier l'écart" }).first().click();
+    // The confirmation shows under the button pressed, in view, not below every finding.
+    const justify = page.locator('#live-coherence-result').getByRole('button', { name: "Justifier l'écart" }).first();
+    await justify.click();
     await settle(page);
+    const feedback = page.locator('#live-coherence-result .coherence-finding').first().locator('.coherence-feedback');
     assert.equal(await feedback.innerText(), "Justifier l'écart noté pour la relecture. Aucun document n'est modifié automatiquement.");
+    const gap = () => page.evaluate(() => {
+      const button = document.querySelector('#live-coherence-result .coherence-finding button').getBoundingClientRect();
+      const line = document.querySelector('#live-coherence-result .coherence-feedback').getBoundingClientRect();
+      return { below: line.top - button.bottom, inView: line.bottom <= window.innerHeight + 1 && line.top >= 0 };
+    });
+    await page.waitForFunction(() => {
+      const line = document.querySelector('#live-coherence-result .coherence-feedback').getBoundingClientRect();
+      return line.bottom <= window.innerHeight + 1 && line.top >= 0;
+    }, null, { timeout: 3000 }).catch(() => {});
+    const seen = await gap();
+    assert.ok(seen.below >= 0 && seen.below < 80 && seen.inView, JSON.stringify(seen));
 
     // The working text edited, another section, back: the edit is still there.
     const working = page.locator('#certificate-draft-text');

@@ -70,22 +70,83 @@ std::string shortenPackTitle(const std::string& text) {
   return truncateForDisplay(collapseWhiteSpace(s), 64);
 }
 
+namespace {
+
+bool isWordUnit(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c >= 0x80;
+}
+
+bool isWordByte(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u >= 0x80;
+}
+
+// Whether the word ending before `after` ends there, or with a plural "s" or "x"
+// ("main" in "mains").
+template <class Text, class IsWord>
+bool endsWordAt(const Text& text, std::size_t after, IsWord isWord) {
+  if (after >= text.size() || !isWord(text[after])) return true;
+  const bool plural = text[after] == 's' || text[after] == 'x';
+  return plural && (after + 1 >= text.size() || !isWord(text[after + 1]));
+}
+
+// The first occurrence of `word` in `folded` as a word of its own (or its plural); npos
+// when it only occurs inside longer words ("main" in "humaine").
+std::size_t findWholeWord(const std::u16string& folded, const std::u16string& word) {
+  for (std::size_t at = folded.find(word); at != std::u16string::npos; at = folded.find(word, at + 1)) {
+    const bool startsWord = at == 0 || !isWordUnit(folded[at - 1]);
+    if (startsWord && endsWordAt(folded, at + word.size(), isWordUnit)) return at;
+  }
+  return std::u16string::npos;
+}
+
+// How far a cut may move to fall between two words rather than inside one.
+constexpr std::size_t kWordCutReach = 30;
+
+}  // namespace
+
 std::string excerptAround(const std::string& text, const std::vector<std::string>& keywords) {
   const std::string clean = collapseWhiteSpace(text);
   const std::u16string folded = toUtf16(foldText(clean));
   const std::size_t length = utf16Length(clean);
-  for (const std::string& keyword : keywords) {
-    std::string k = foldText(keyword);
-    if (k.empty()) continue;
-    std::size_t at = folded.find(toUtf16(k));
-    if (at == std::u16string::npos) continue;
-    // The position is one of the folded copy; folding keeps the length of accented
-    // Latin letters, so it applies to the original text.
-    std::size_t begin = at > 90 ? at - 90 : 0;
-    std::size_t end = std::min(length, at + 170);
-    return (begin > 0 ? "..." : "") + sliceUtf16(clean, begin, end) + (end < length ? "..." : "");
+  std::vector<std::u16string> words;
+  for (const std::string& keyword : keywords)
+    if (std::string k = foldText(keyword); !k.empty()) words.push_back(toUtf16(k));
+  // The passage that carries a keyword as a word of its own comes first: "main" is
+  // quoted from "les mains", not from "aide humaine" earlier in the letter.
+  std::size_t at = std::u16string::npos, size = 0;
+  for (const std::u16string& w : words)
+    if ((at = findWholeWord(folded, w)) != std::u16string::npos) { size = w.size(); break; }
+  if (at == std::u16string::npos)
+    for (const std::u16string& w : words)
+      if ((at = folded.find(w)) != std::u16string::npos) { size = w.size(); break; }
+  if (at == std::u16string::npos) return sliceUtf16(clean, 0, 220);
+  // The position is one of the folded copy; folding keeps the length of accented
+  // Latin letters, so it applies to the original text.
+  std::size_t begin = at > 90 ? at - 90 : 0;
+  std::size_t end = std::min(length, at + 170);
+  // Cut between words when a space is near: an excerpt that starts mid-word reads as
+  // a mistake. A longer run without space keeps the plain cut.
+  if (begin > 0) {
+    const std::size_t space = folded.find(u' ', begin);
+    if (space != std::u16string::npos && space < at && space - begin <= kWordCutReach) begin = space + 1;
   }
-  return sliceUtf16(clean, 0, 220);
+  if (end < length) {
+    const std::size_t space = folded.rfind(u' ', end);
+    if (space != std::u16string::npos && space >= at + size && end - space <= kWordCutReach) end = space;
+  }
+  return (begin > 0 ? "..." : "") + sliceUtf16(clean, begin, end) + (end < length ? "..." : "");
+}
+
+bool holdsWholeWord(std::string_view folded, const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word.empty()) continue;
+    for (std::size_t at = folded.find(word); at != std::string_view::npos; at = folded.find(word, at + 1)) {
+      const bool startsWord = at == 0 || !isWordByte(folded[at - 1]);
+      if (startsWord && endsWordAt(folded, at + word.size(), isWordByte)) return true;
+    }
+  }
+  return false;
 }
 
 bool mentionsAidUse(const std::string& text) { return mentionsPhrase(text, aidUsePhrases()); }

@@ -65,8 +65,13 @@ void noteCoherenceAction(App& app, const Json& args) {
   const std::string label = jsonText(args, "label");
   const auto& labels = coherenceActionLabels();
   if (std::find(labels.begin(), labels.end(), label) == labels.end()) return;
-  app.setElementText("live-coherence-action-feedback",
+  // Beside the finding whose button was pressed; the line under all findings otherwise.
+  const std::string feedback = jsonText(args, "feedback");
+  const bool beside = feedback.rfind("coherence-feedback-", 0) == 0 && feedback.size() <= 24 &&
+                      feedback.find_first_not_of("0123456789", 19) == std::string::npos && feedback.size() > 19;
+  app.setElementText(beside ? feedback : "live-coherence-action-feedback",
                      label + " noté pour la relecture. Aucun document n'est modifié automatiquement.");
+  if (beside) app.addEffect(Json{{"type", "scroll"}, {"target", feedback}, {"block", "nearest"}});
   app.state().lastAction = "Cohérence live : " + label;
 }
 

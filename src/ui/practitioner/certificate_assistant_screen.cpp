@@ -341,7 +341,9 @@ Html drawLiveCoherenceResult(const CoherenceVerdict& verdict) {
   h.open("div", {{"class", "alert-item " + coherenceClass(verdict.level)}});
   h.el("strong", verdict.label).el("p", verdict.helper);
   h.close("div");
-  for (const CoherenceFinding& f : verdict.findings) {
+  for (std::size_t i = 0; i < verdict.findings.size(); ++i) {
+    const CoherenceFinding& f = verdict.findings[i];
+    const std::string feedback = "coherence-feedback-" + std::to_string(i);
     h.open("article", {{"class", "coherence-finding alert-item " + coherenceClass(f.level)}});
     h.el("h3", f.title).el("p", f.message);
     if (f.sourceDocument) {
@@ -355,8 +357,10 @@ Html drawLiveCoherenceResult(const CoherenceVerdict& verdict) {
     for (const std::string& action : f.actions)
       h.el("button", action,
            {{"type", "button"}, {"class", "btn btn-small"}, {"data-action", "noteCoherenceAction"},
-            {"data-arg-label", action}});
+            {"data-arg-label", action}, {"data-arg-feedback", feedback}});
     h.close("div");
+    // The confirmation of an action shows under its button, where the person is.
+    h.el("p", "", {{"id", feedback}, {"class", "coherence-feedback"}, {"role", "status"}});
     h.close("article");
   }
   h.el("p", "Actions non bloquantes : elles servent à guider la relecture, pas à empêcher la saisie.",

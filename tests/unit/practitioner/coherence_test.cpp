@@ -139,9 +139,12 @@ TEST(EvaluateCoherence, OtherFindingsAndWhatTheyReadInTheDocument) {
        doc("Ancien avis.pdf", "", "", {}, "Conduite possible avec boîte automatique."), {"driving-evolution"}},
       {"aid now, none before", "aidant familial présent chaque jour",
        doc("Bilan 2022.pdf", "", "", {}, "Patiente autonome, se lave sans aide."), {"aid-evolution"}},
-      // «humaine» holds «main»: the plain-substring test is meant to be that broad.
-      {"hands mentioned only through «aide humaine»", "fatigue importante le soir",
-       doc("Evaluation.pdf", "", "", {}, "Aide humaine pour la toilette."), {"upper-limb-missing"}},
+      // «humaine» holds «main» but speaks of no hand: no finding quoting «aide humaine».
+      {"«aide humaine» is not the hands", "fatigue importante le soir",
+       doc("Evaluation.pdf", "", "", {}, "Aide humaine pour la toilette."), {"coherent-basic"}},
+      {"hands as a word of their own", "fatigue importante le soir",
+       doc("Evaluation.pdf", "", "", {}, "Aide humaine pour la toilette. Préhension difficile des deux mains."),
+       {"upper-limb-missing"}},
       {"the sentence already speaks of the arms", "fatigue et douleur du bras droit",
        doc("Evaluation.pdf", "", "", {}, "Aide humaine pour la toilette."), {"coherent-basic"}},
       {"far apart but in a ratio under 2.5", "marche 500 m", doc("Bilan.pdf", "", "", {}, "Marche 300 m."),

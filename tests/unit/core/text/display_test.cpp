@@ -74,6 +74,36 @@ TEST(ExcerptAround, WindowAroundFirstListedKeyword) {
   EXPECT_EQ(excerptAround(accented, {"decision"}), "..." + repeat("é", 89) + " Décision");
 }
 
+TEST(ExcerptAround, QuotesTheWordNotAWordHoldingItAndCutsBetweenWords) {
+  // "main" first occurs inside "humaine": the passage about the hands is quoted.
+  const std::string letter = "Aide humaine pour la toilette le matin. " + repeat("Suivi régulier au cabinet. ", 6) +
+                             "Préhension difficile des deux mains depuis 2024. " +
+                             repeat("Prochain rendez-vous dans trois mois. ", 8);
+  const std::string excerpt = excerptAround(letter, {"main", "bras"});
+  EXPECT_NE(excerpt.find("deux mains"), std::string::npos) << excerpt;
+  EXPECT_EQ(excerpt.find("humaine"), std::string::npos) << excerpt;
+  // Both cuts fall between words.
+  ASSERT_EQ(excerpt.rfind("...", 0), 0u) << excerpt;
+  EXPECT_NE(letter.find(" " + excerpt.substr(3, 12)), std::string::npos) << excerpt;
+  ASSERT_GE(excerpt.size(), 3u);
+  const std::string body = excerpt.substr(3, excerpt.size() - 6);
+  const std::size_t at = letter.find(body);
+  ASSERT_NE(at, std::string::npos) << excerpt;
+  EXPECT_EQ(letter[at + body.size()], ' ') << excerpt;
+  // Only inside a longer word: still quoted there.
+  EXPECT_NE(excerptAround("Aide humaine le soir.", {"main"}).find("humaine"), std::string::npos);
+}
+
+TEST(HoldsWholeWord, OnlyWordsOfTheirOwn) {
+  struct Case {
+    const char* folded;
+    bool holds;
+  };
+  const Case cases[] = {{"aide humaine", false}, {"deux mains", true}, {"main droite", true}, {"(bras)", true},
+                        {"embrasser", false},    {"main2", false},     {"mainsx", false},     {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(holdsWholeWord(c.folded, {"main", "bras"}), c.holds) << c.folded;
+}
+
 TEST(ExcerptAround, PositionsCountUtf16Units) {
   // 50 emoji = 100 units before the keyword at 101: the window starts at unit 11,
   // inside the sixth emoji, which is left out whole.

@@ -192,10 +192,26 @@ TEST(CertificateScreen, CoherenceActionsWriteTheirFeedbackLineOnly) {
   EXPECT_EQ(c.l.app.state().lastAction, "Cohérence live : Justifier l'écart");
   EXPECT_FALSE(c.l.app.takeDrawn());
 
+  // Pressed in a finding: said under that finding's buttons; a target that is not a
+  // finding's line falls back to the line under all findings.
+  const struct {
+    const char* feedback;
+    const char* target;
+  } targets[] = {{"coherence-feedback-2", "coherence-feedback-2"},
+                 {"coherence-feedback-", "live-coherence-action-feedback"},
+                 {"coherence-feedback-2x", "live-coherence-action-feedback"},
+                 {"certificate-draft-text", "live-coherence-action-feedback"}};
+  for (const auto& t : targets) {
+    c.l.action("noteCoherenceAction", Json{{"label", "Corriger la saisie"}, {"feedback", t.feedback}});
+    effects = c.l.app.takeEffects();
+    ASSERT_GE(effects.size(), 1u) << t.feedback;
+    EXPECT_EQ(effects[0]["target"], t.target) << t.feedback;
+  }
+
   // A label the contract does not know changes nothing.
   c.l.action("noteCoherenceAction", Json{{"label", "<script>"}});
   EXPECT_TRUE(c.l.app.takeEffects().empty());
-  EXPECT_EQ(c.l.app.state().lastAction, "Cohérence live : Justifier l'écart");
+  EXPECT_EQ(c.l.app.state().lastAction, "Cohérence live : Corriger la saisie");
 }
 
 TEST(CertificateScreen, WorkingTextFollowsTheDossierUntilEditedThenUntilReset) {
