@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Start-up time to first drawing and idle memory of the desktop window, next to a bare
 # WebKitGTK window showing a static page, in the same run, under Xvfb.
-# usage: bench/startup/run.sh [runs]   (after scripts/build.sh; builds the peer itself)
+# usage: bench/startup/run.sh [runs]   (after scripts/build.sh; builds the peer itself;
+#        OMBRIVEL_BINARY=path measures another build of the program)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-5}
 mkdir -p build/bench
 g++ -O2 -o build/bench/bare_webview bench/startup/bare_webview.cpp $(pkg-config --cflags --libs gtk+-3.0 webkit2gtk-4.1)
-app=build/ombrivel
+app=${OMBRIVEL_BINARY:-build/ombrivel}
 peer=build/bench/bare_webview
 
 # Resident memory of a process and all its descendants (WebKit's web and network processes), in KiB.

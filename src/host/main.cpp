@@ -32,13 +32,9 @@ int runDesktop(const Options&, int, char**) {
 
 int main(int argc, char** argv) {
   using namespace ombrivel;
-  // Tesseract's OpenMP threads spin on a small machine and cost several times the CPU
-  // of one thread for the same page. libgomp reads its limit before main runs, so the
-  // program starts itself again once with the limit set (unless the caller chose one).
-  if (!std::getenv("OMP_THREAD_LIMIT")) {
-    setenv("OMP_THREAD_LIMIT", "1", 1);
-    execv("/proc/self/exe", argv);  // returns only on failure: carry on with the defaults
-  }
+  // No OpenMP thread limit is set here: each OCR reader turns Tesseract's parallel loops
+  // off on its own thread before reading (OcrSession), which is what keeps them from
+  // spinning, and starting again to set the variable cost a second load of every library.
   keepLargeBlocksInHeap();
   Options options;
   std::string error;
