@@ -1,8 +1,9 @@
 // The dossier diagnostic runs every engine of the dossier once (assessment, readiness,
 // letters, rights, decisions, mobile readers, packs) and is drawn twice when the person
 // prints then copies it. Measured on 500 documents of 12 000 characters: the printable
-// form (record and markup), the copied text, and the record alone, so the report can
-// say whether the time is in the engines or in the layout.
+// form (record and markup), the copied text, and the record alone (cold, and with the
+// letters' explanations kept from the dossier screen), so the report can say whether
+// the time is in the engines or in the layout.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -10,6 +11,7 @@
 #include "analysis/action_plan.h"
 #include "analysis/assessment.h"
 #include "analysis/dossier_checks.h"
+#include "analysis/explanation_memo.h"
 #include "analysis/letter_reading.h"
 #include "core/clock.h"
 #include "mobile/mobile_readers.h"
@@ -48,6 +50,19 @@ void printableAndText(benchmark::State& state) {
   counters(state, bytes);
 }
 
+// The first report after opening the dossier, before the dossier screen (or its reading
+// ahead) explained any letter: every explanation is computed.
+void recordCold(benchmark::State& state) {
+  packSearchIndex();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ExplanationMemo().clear();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(buildDossierDiagnostic(largeVault(), std::nullopt, now()));
+  }
+}
+
+// Later reports, or the first one once the reading ahead explained the letters.
 void recordOnly(benchmark::State& state) {
   packSearchIndex();
   for (auto _ : state) benchmark::DoNotOptimize(buildDossierDiagnostic(largeVault(), std::nullopt, now()));
@@ -100,6 +115,7 @@ void partMobileReaders(benchmark::State& state) {
 }
 
 BENCHMARK(printableAndText)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(recordCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(recordOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(markupOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(textOnly)->Unit(benchmark::kMillisecond);

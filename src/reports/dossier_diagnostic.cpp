@@ -3,12 +3,15 @@
 // decision analysis feed several boxes each.
 #include "reports/dossier_diagnostic.h"
 
+#include "analysis/explanation_memo.h"
+
 #include <cmath>
 #include <stdexcept>
 
 #include "analysis/action_plan.h"
 #include "analysis/assessment.h"
 #include "analysis/dossier_checks.h"
+#include "analysis/explanation_memo.h"
 #include "analysis/letter_reading.h"
 #include "core/french_date.h"
 #include "core/text/ocr_repair.h"
@@ -133,7 +136,11 @@ DiagnosticBox lettersBox(const Inputs& in) {
   b.paragraphs.push_back(line(
       "Explications pédagogiques produites localement : elles aident à comprendre un courrier, sans remplacer sa "
       "lecture ni la réponse de l'organisme."));
-  for (const DocumentExplanation& e : explainDocuments(in.vault.documents, kLetterCount)) {
+  // The dossier screen (and its reading ahead) explained these documents already: their
+  // explanations are kept per document, so the report reuses them rather than reading
+  // every letter again.
+  ExplanationMemo memo;
+  for (const DocumentExplanation& e : memo.explainDocuments(in.vault.documents, kLetterCount)) {
     DiagnosticItem it = item(e.title + " : " + e.sourceName);
     it.lines.push_back(led("Ce que ce document veut dire :", e.simpleMeaning));
     if (e.shortSynthesis) it.lines.push_back(line(*e.shortSynthesis));
