@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 
 #include "analysis/letter_reading_table.h"
 #include "core/text/fold.h"
 #include "core/text/ocr_repair.h"
+#include "core/text/phrase_groups.h"
 #include "core/text/text_util.h"
 
 namespace ombrivel {
@@ -17,6 +19,68 @@ using namespace letter_reading;
 namespace {
 
 bool has(const std::string& folded, const Words& words) { return mentionsAny(folded, words, foldText); }
+
+// Every keyword list a document is read through, folded once and compiled into one
+// automaton: each of a document's texts is then read once for all the lists, where a
+// search per keyword read a long letter a few hundred times.
+class KeywordLists {
+ public:
+  static const KeywordLists& get() {
+    static const KeywordLists kLists;
+    return kLists;
+  }
+  // What one text mentions, list by list.
+  class Found {
+   public:
+    bool has(const Words& words) const { return found_[KeywordLists::get().groupOf(words)]; }
+
+   private:
+    friend class KeywordLists;
+    std::vector<bool> found_;
+  };
+  Found scan(const std::string& folded) const {
+    Found f;
+    f.found_ = automaton_.find(folded);
+    return f;
+  }
+
+ private:
+  KeywordLists() : automaton_(collect()) {}
+
+  std::vector<std::vector<std::string>> collect() {
+    std::vector<const Words*> lists;
+    const FlagWords& w = flagWords();
+    for (const Words* l : {&w.mdphContext, &w.refusal, &w.pieces, &w.certificateName, &w.medicalReport,
+                           &w.painQuestionnaire, &w.recourse, &w.decisionName, &w.dictationName, &w.cpamName,
+                           &w.cafName, &w.cpamText, &w.cafText})
+      lists.push_back(l);
+    for (LetterKind kind : {LetterKind::kRefusal, LetterKind::kPiecesRequest, LetterKind::kAppealDeadline,
+                            LetterKind::kCpamLetter, LetterKind::kCafLetter, LetterKind::kCertificate,
+                            LetterKind::kMedicalReport, LetterKind::kPainQuestionnaire, LetterKind::kStory,
+                            LetterKind::kAdministrative}) {
+      const KindText& k = kindText(kind);
+      lists.push_back(&k.warningWords);
+      for (const WhyAddition& a : k.additions) lists.push_back(&a.words);
+    }
+    lists.push_back(&refusalMotive().words);
+    for (const NamedWords& n : keySignalTable()) lists.push_back(&n.words);
+    std::vector<std::vector<std::string>> groups;
+    for (const Words* l : lists) {
+      groups_.emplace(l, groups.size());
+      // As mentionsAny reads a list: folded, without the empty keywords that say nothing.
+      std::vector<std::string> folded;
+      for (const std::string& word : *l)
+        if (std::string f = foldText(word); !f.empty()) folded.push_back(std::move(f));
+      groups.push_back(std::move(folded));
+    }
+    return groups;
+  }
+
+  std::size_t groupOf(const Words& words) const { return groups_.at(&words); }
+
+  std::unordered_map<const Words*, std::size_t> groups_;
+  PhraseGroups automaton_;
+};
 
 // Folded pieces joined by one blank: the same text as folding the joined pieces, since
 // a fold collapses white space and trims, but each long piece is folded only once.
@@ -37,6 +101,8 @@ struct DocumentTexts {
   std::string name;    // name, type, body only
   std::string pain;    // kind text, OCR text and notes
   std::string signal;  // full text followed by the naming fields and the OCR text
+  // What each text mentions, every keyword list at once.
+  KeywordLists::Found inFull, inKind, inName, inPain, inSignal;
 };
 
 DocumentTexts documentTexts(const DossierDocument& d) {
@@ -51,6 +117,12 @@ DocumentTexts documentTexts(const DossierDocument& d) {
   t.name = joinFolded({&name, &type, &org});
   t.pain = joinFolded({&t.kind, &text, &notes});
   t.signal = joinFolded({&t.full, &name, &type, &org, &intents, &text});
+  const KeywordLists& lists = KeywordLists::get();
+  t.inFull = lists.scan(t.full);
+  t.inKind = lists.scan(t.kind);
+  t.inName = lists.scan(t.name);
+  t.inPain = lists.scan(t.pain);
+  t.inSignal = lists.scan(t.signal);
   return t;
 }
 
@@ -62,21 +134,21 @@ struct Flags {
 Flags documentFlags(const DossierDocument& d, const DocumentTexts& t) {
   const FlagWords& w = flagWords();
   Flags f{};
-  f.mdphContext = has(t.full, w.mdphContext);
-  f.refusal = has(t.full, w.refusal);
-  f.pieces = has(t.full, w.pieces);
-  f.certificateByName = has(t.name, w.certificateName);
+  f.mdphContext = t.inFull.has(w.mdphContext);
+  f.refusal = t.inFull.has(w.refusal);
+  f.pieces = t.inFull.has(w.pieces);
+  f.certificateByName = t.inName.has(w.certificateName);
   f.certificate = d.hasIntent("MEDICAL_CERTIFICATE") || f.certificateByName;
-  f.medicalReport = d.hasIntent("MEDICAL_REPORT") || has(t.kind, w.medicalReport);
-  f.painQuestionnaire = has(t.pain, w.painQuestionnaire);
-  f.recourse = has(t.full, w.recourse);
-  f.decision = d.hasIntent("REFUSAL_DECISION") || d.hasIntent("APPEAL_DEADLINE") || has(t.kind, w.decisionName);
-  f.decisionByName = has(t.name, w.decisionName);
-  f.dictation = has(t.name, w.dictationName);
-  f.cpamByName = has(t.name, w.cpamName);
-  f.cafByName = has(t.name, w.cafName);
-  f.cpamText = has(t.full, w.cpamText);
-  f.cafText = has(t.full, w.cafText);
+  f.medicalReport = d.hasIntent("MEDICAL_REPORT") || t.inKind.has(w.medicalReport);
+  f.painQuestionnaire = t.inPain.has(w.painQuestionnaire);
+  f.recourse = t.inFull.has(w.recourse);
+  f.decision = d.hasIntent("REFUSAL_DECISION") || d.hasIntent("APPEAL_DEADLINE") || t.inKind.has(w.decisionName);
+  f.decisionByName = t.inName.has(w.decisionName);
+  f.dictation = t.inName.has(w.dictationName);
+  f.cpamByName = t.inName.has(w.cpamName);
+  f.cafByName = t.inName.has(w.cafName);
+  f.cpamText = t.inFull.has(w.cpamText);
+  f.cafText = t.inFull.has(w.cafText);
   return f;
 }
 
@@ -97,7 +169,7 @@ LetterKind kindFromFlags(const Flags& f) {
   return LetterKind::kAdministrative;
 }
 
-DocumentExplanation kindExplanation(LetterKind kind, const DossierDocument& d, const std::string& full) {
+DocumentExplanation kindExplanation(LetterKind kind, const DossierDocument& d, const KeywordLists::Found& full) {
   const KindText& k = kindText(kind);
   DocumentExplanation e;
   e.sourceName = d.name;
@@ -106,16 +178,16 @@ DocumentExplanation kindExplanation(LetterKind kind, const DossierDocument& d, c
   e.why = k.why;
   e.actions = k.actions;
   e.guardrail = k.guardrail;
-  e.level = !k.warningWords.empty() && has(full, k.warningWords) ? LetterLevel::warning : k.level;
+  e.level = !k.warningWords.empty() && full.has(k.warningWords) ? LetterLevel::warning : k.level;
 
-  if (kind == LetterKind::kRefusal && has(full, refusalMotive().words)) {
+  if (kind == LetterKind::kRefusal && full.has(refusalMotive().words)) {
     const RefusalMotive& m = refusalMotive();
     e.why.insert(e.why.end(), m.why.begin(), m.why.end());
     e.simpleMeaning = m.simpleMeaning;
     e.actions.insert(e.actions.end() - 1, m.action);
   }
   for (const WhyAddition& a : k.additions)
-    if (has(full, a.words) != a.whenAbsent) e.why.push_back(a.text);
+    if (full.has(a.words) != a.whenAbsent) e.why.push_back(a.text);
 
   if (kind == LetterKind::kAdministrative) {
     e.level = d.urgency == Urgency::urgent      ? LetterLevel::urgent
@@ -131,7 +203,7 @@ std::vector<std::string> keySignals(const DocumentTexts& t) {
   std::vector<std::string> found;
   for (const NamedWords& s : keySignalTable()) {
     if (found.size() == 5) break;
-    if (has(t.signal, s.words)) found.push_back(s.name);
+    if (t.inSignal.has(s.words)) found.push_back(s.name);
   }
   return found;
 }
@@ -168,7 +240,7 @@ void attachReading(DocumentExplanation& e, const DossierDocument& d) {
 DocumentExplanation explainDocument(const DossierDocument& d) {
   DocumentTexts t = documentTexts(d);
   LetterKind kind = kindFromFlags(documentFlags(d, t));
-  DocumentExplanation e = kindExplanation(kind, d, t.full);
+  DocumentExplanation e = kindExplanation(kind, d, t.inFull);
   std::vector<std::string> signals = keySignals(t);
   if (!signals.empty()) e.keySignals = signals;
   if (signals.size() >= 2) e.shortSynthesis = synthesisFor(explanationDomain(e));
