@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string_view>
 #include <unordered_map>
 
 #include "analysis/letter_reading_table.h"
@@ -38,10 +39,40 @@ class KeywordLists {
     friend class KeywordLists;
     std::vector<bool> found_;
   };
-  Found scan(const std::string& folded) const {
+  Found scan(std::string_view folded) const {
     Found f;
     f.found_ = automaton_.find(folded);
     return f;
+  }
+
+  // A folded piece of a document and what it mentions, read once.
+  struct Piece {
+    std::string text;
+    Found found;
+  };
+
+  // What the pieces joined by single blanks (empty ones left out) mention, without
+  // reading the joined text: a phrase lies inside one piece, or across a blank and then
+  // within the longest phrase's length of it, in the window read around each blank.
+  Found joined(std::initializer_list<const Piece*> pieces) const {
+    Found out;
+    out.found_.assign(automaton_.size(), false);
+    const std::size_t reach = automaton_.longest() > 0 ? automaton_.longest() - 1 : 0;
+    std::string tail;  // the last `reach` bytes of the joined text so far
+    bool first = true;
+    for (const Piece* p : pieces) {
+      if (p->text.empty()) continue;
+      if (!first && reach > 0) {
+        std::string window = tail + ' ' + p->text.substr(0, reach);
+        orInto(out, scan(window));
+      }
+      orInto(out, p->found);
+      tail = first ? std::string() : tail + ' ';
+      tail += p->text.size() >= reach ? p->text.substr(p->text.size() - reach) : p->text;
+      if (tail.size() > reach) tail.erase(0, tail.size() - reach);
+      first = false;
+    }
+    return out;
   }
 
  private:
@@ -77,52 +108,46 @@ class KeywordLists {
   }
 
   std::size_t groupOf(const Words& words) const { return groups_.at(&words); }
+  static void orInto(Found& into, const Found& from) {
+    for (std::size_t g = 0; g < into.found_.size(); ++g)
+      if (from.found_[g]) into.found_[g] = true;
+  }
 
   std::unordered_map<const Words*, std::size_t> groups_;
   PhraseGroups automaton_;
 };
 
-// Folded pieces joined by one blank: the same text as folding the joined pieces, since
-// a fold collapses white space and trims, but each long piece is folded only once.
-std::string joinFolded(std::initializer_list<const std::string*> pieces) {
-  std::string out;
-  for (const std::string* p : pieces) {
-    if (p->empty()) continue;
-    if (!out.empty()) out += ' ';
-    out += *p;
-  }
-  return out;
-}
-
-// The texts a document is read through, folded once.
+// What a document's texts mention. Each piece (name, type, body, intents, notes, actions,
+// read text, repaired text) is folded and read once; the texts the rules test are
+// joins of pieces, whose mentions follow from their pieces'.
 struct DocumentTexts {
-  std::string full;    // everything known of the document, OCR repair included
-  std::string kind;    // what names it: name, type, body, intents
-  std::string name;    // name, type, body only
-  std::string pain;    // kind text, OCR text and notes
-  std::string signal;  // full text followed by the naming fields and the OCR text
-  // What each text mentions, every keyword list at once.
-  KeywordLists::Found inFull, inKind, inName, inPain, inSignal;
+  KeywordLists::Found inFull;    // everything known of the document, OCR repair included
+  KeywordLists::Found inKind;    // what names it: name, type, body, intents
+  KeywordLists::Found inName;    // name, type, body only
+  KeywordLists::Found inPain;    // kind text, OCR text and notes
+  KeywordLists::Found inSignal;  // full text followed by the naming fields and the OCR text
 };
 
 DocumentTexts documentTexts(const DossierDocument& d) {
-  const std::string ocr = d.ocrText.value_or("");
-  const std::string name = foldText(d.name), type = foldText(d.type), org = foldText(d.organization),
-                    intents = foldText(joined(d.intents, " ")), notes = foldText(joined(d.notes, " ")),
-                    actions = foldText(joined(d.suggestedActions, " ")), text = foldText(ocr),
-                    repaired = ocr.empty() ? std::string() : foldText(repairOcrText(ocr));
-  DocumentTexts t;
-  t.full = joinFolded({&name, &type, &org, &intents, &notes, &actions, &text, &repaired});
-  t.kind = joinFolded({&name, &type, &org, &intents});
-  t.name = joinFolded({&name, &type, &org});
-  t.pain = joinFolded({&t.kind, &text, &notes});
-  t.signal = joinFolded({&t.full, &name, &type, &org, &intents, &text});
   const KeywordLists& lists = KeywordLists::get();
-  t.inFull = lists.scan(t.full);
-  t.inKind = lists.scan(t.kind);
-  t.inName = lists.scan(t.name);
-  t.inPain = lists.scan(t.pain);
-  t.inSignal = lists.scan(t.signal);
+  auto piece = [&](std::string folded) {
+    KeywordLists::Piece p{std::move(folded), {}};
+    p.found = lists.scan(p.text);
+    return p;
+  };
+  const std::string ocr = d.ocrText.value_or("");
+  const KeywordLists::Piece name = piece(foldText(d.name)), type = piece(foldText(d.type)),
+                            org = piece(foldText(d.organization)), intents = piece(foldText(joined(d.intents, " "))),
+                            notes = piece(foldText(joined(d.notes, " "))),
+                            actions = piece(foldText(joined(d.suggestedActions, " "))), text = piece(foldText(ocr)),
+                            repaired = piece(ocr.empty() ? std::string() : foldText(repairOcrText(ocr)));
+  DocumentTexts t;
+  t.inFull = lists.joined({&name, &type, &org, &intents, &notes, &actions, &text, &repaired});
+  t.inKind = lists.joined({&name, &type, &org, &intents});
+  t.inName = lists.joined({&name, &type, &org});
+  t.inPain = lists.joined({&name, &type, &org, &intents, &text, &notes});
+  t.inSignal = lists.joined({&name, &type, &org, &intents, &notes, &actions, &text, &repaired, &name, &type, &org,
+                             &intents, &text});
   return t;
 }
 

@@ -9,6 +9,7 @@
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/text/ocr_repair_table.h"
+#include "core/text/phrase_groups.h"
 #include "core/text/text_util.h"
 #include "core/unicode.h"
 
@@ -95,6 +96,29 @@ bool looksOcrDamaged(const std::string& text) {
   return containsAny(foldText(text), ocrDamageFoldedMarkers());
 }
 
+namespace {
+
+// The excerpt's anchors, fallback anchors and headers, one group per word, in that order.
+struct ExcerptWords {
+  PhraseGroups groups;
+  std::size_t fallbackAt, headersAt;
+};
+
+const ExcerptWords& excerptWords() {
+  static const ExcerptWords kWords = [] {
+    std::vector<std::vector<std::string>> groups;
+    for (const std::string& w : ocrExcerptAnchors()) groups.push_back({w});
+    const std::size_t fallbackAt = groups.size();
+    for (const std::string& w : ocrExcerptFallbackAnchors()) groups.push_back({w});
+    const std::size_t headersAt = groups.size();
+    for (const std::string& w : ocrExcerptHeaders()) groups.push_back({w});
+    return ExcerptWords{PhraseGroups(groups), fallbackAt, headersAt};
+  }();
+  return kWords;
+}
+
+}  // namespace
+
 std::string selectOcrExcerpt(const DossierDocument& document) {
   std::string raw = document.ocrText.value_or("");
   if (raw.empty()) raw = joined(document.notes, " ");
@@ -115,20 +139,27 @@ std::string selectOcrExcerpt(const DossierDocument& document) {
     return units;
   };
 
-  auto firstOf = [&](const std::vector<std::string>& words) {
+  // One pass tells which words occur at all; only those are then searched for their
+  // place (a long letter holds few of the forty, and a search per word read it whole).
+  const ExcerptWords& words = excerptWords();
+  const std::vector<bool> occurs = words.groups.find(lower);
+  auto firstOf = [&](std::size_t from, const std::vector<std::string>& list) {
     std::size_t best = kNone;
-    for (const std::string& w : words) best = std::min(best, lower.find(w));
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (occurs[from + i]) best = std::min(best, lower.find(list[i]));
     return best;
   };
-  std::size_t anchorByte = firstOf(ocrExcerptAnchors());
-  if (anchorByte == kNone) anchorByte = firstOf(ocrExcerptFallbackAnchors());
+  std::size_t anchorByte = firstOf(0, ocrExcerptAnchors());
+  if (anchorByte == kNone) anchorByte = firstOf(words.fallbackAt, ocrExcerptFallbackAnchors());
 
   std::size_t start = 0;
   if (anchorByte != kNone) {
     const std::size_t anchor = unitsBefore(anchorByte);
     std::size_t header = kNone;
-    for (const std::string& w : ocrExcerptHeaders()) {
-      std::size_t atByte = lower.rfind(w, anchorByte);
+    const std::vector<std::string>& headers = ocrExcerptHeaders();
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+      if (!occurs[words.headersAt + i]) continue;
+      std::size_t atByte = lower.rfind(headers[i], anchorByte);
       if (atByte == kNone) continue;
       std::size_t at = unitsBefore(atByte);
       if (anchor - at <= 240) header = std::min(header, at);

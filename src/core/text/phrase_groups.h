@@ -25,6 +25,9 @@ class PhraseGroups {
   std::vector<bool> find(std::string_view text) const;
 
   std::size_t size() const { return groups_; }
+  // Bytes of the longest phrase: a phrase found across a join of two texts lies within
+  // this many bytes of it.
+  std::size_t longest() const { return longest_; }
 
  private:
   class Search;

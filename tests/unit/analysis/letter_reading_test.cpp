@@ -78,6 +78,28 @@ TEST(LetterKindTest, FirstApplicableRuleChoosesTheKind) {
   }
 }
 
+// The rules read texts made of several fields joined by a blank: a phrase split over two
+// fields counts as it does in one, and one that only looks split does not.
+TEST(LetterKindTest, PhrasesAcrossTwoFieldsCountAsInOne) {
+  DossierDocument acrossNotes = letter("lettre.pdf", "", "Courrier");
+  acrossNotes.notes = {"Répondre dans les deux"};
+  acrossNotes.suggestedActions = {"mois suivant la réception"};
+  DossierDocument messages = letter("Messages", "", "Utilisateur");
+  const KindCase cases[] = {
+      {"whole in the name", letter("message utilisateur", "", ""), LetterKind::kStory, "Récit mobile à confirmer"},
+      {"over the name and the type", letter("Message", "", "Utilisateur"), LetterKind::kStory,
+       "Récit mobile à confirmer"},
+      {"over the name and the body, the type empty", letter("Message", "", "", "utilisateur"), LetterKind::kStory,
+       "Récit mobile à confirmer"},
+      {"a longer word is not the phrase", messages, LetterKind::kAdministrative, "Courrier administratif à classer"},
+      {"over the notes and the actions", acrossNotes, LetterKind::kAppealDeadline, "Recours ou délai à vérifier"},
+  };
+  for (const KindCase& c : cases) {
+    EXPECT_EQ(chooseLetterKind(c.document), c.kind) << c.why;
+    EXPECT_EQ(explainDocument(c.document).title, c.title) << c.why;
+  }
+}
+
 TEST(LetterExplanationTest, CdaphRefusalWithMotive) {
   DocumentExplanation e = explainDocument(letter("notification_cdaph.pdf", kCdaphRefusal));
   EXPECT_EQ(toText(e.level), "urgent");
