@@ -103,6 +103,32 @@ test('the alerts and the history are reachable from the dossier and the home scr
   }
 });
 
+// Laying out only the panels near the window (content-visibility) was measured: it took
+// them out of Chromium's accessibility tree, so the long screens stay laid out whole.
+test('panels far below the window keep their text for screen readers and find-in-page', async () => {
+  const server = await startServer();
+  try {
+    const page = await openPage(browser, server.url);
+    page.on('dialog', (d) => d.accept());
+    await page.getByRole('button', { name: /^Particulier/ }).click();
+    await settle(page);
+    await page.getByRole('button', { name: 'Dossier de démonstration' }).first().click();
+    await settle(page);
+    await go(page, 'dossier');
+    const far = 'Graphe relationnel du dossier';
+    const below = await page.getByRole('heading', { name: far }).evaluate((h) => h.getBoundingClientRect().top - window.innerHeight);
+    assert.ok(below > 1000, `the panel lies far below the window (${below} px)`);
+    // The accessibility tree a screen reader reads holds it as a heading.
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    assert.ok(nodes.some((n) => n.role?.value === 'heading' && n.name?.value === far), 'heading in the accessibility tree');
+    // Find-in-page finds its words.
+    assert.equal(await page.evaluate((t) => { window.getSelection().removeAllRanges(); return window.find(t); }, far), true);
+  } finally {
+    await server.stop();
+  }
+});
+
 test('the phone card before a pairing, and the simple mode sidebar at 1280×820', async () => {
   const server = await startServer();
   try {
