@@ -167,6 +167,10 @@ class ScreenReaderSession {
       path.push(describe(node));
       if (node && wanted(node)) return node;
     }
+    if (process.env.OMBRIVEL_A11Y_DEBUG) {
+      execFileSync('import', ['-window', 'root', join(tmpdir(), 'ombrivel-a11y-failure.png')]);
+      console.error('X focus:', execFileSync('xdotool', ['getwindowfocus', 'getwindowname'], { encoding: 'utf8' }), 'window', this.window);
+    }
     throw new Error(`${label}: not reached with ${key} in ${max} presses; the focus went through: ${path.join(', ')}`);
   }
 
@@ -190,6 +194,7 @@ class ScreenReaderSession {
   async focused() { return (await this.reader.ask({ cmd: 'focus', after: -1, ms: 0 })).node; }
 
   async close() {
+    if (process.env.OMBRIVEL_A11Y_DEBUG) console.error(this.reader?.stderr.split('\n').filter((l) => !/'main'|master-password/.test(l)).join('\n'));
     await endGroup(this.program);
     await endGroup(this.reader?.child);
     await endGroup(this.launcher);
