@@ -149,6 +149,7 @@ def on_focus(event):
         return
     focus['count'] += 1
     focus['at'] = GLib.get_monotonic_time()
+    focus['acc'] = event.source
     focus['node'] = describe(event.source)
     if focus['node'] is not None:
         focus['node']['text'] = deep_text(event.source, 200) if focus['node'].get('role') != 'document web' else ''
@@ -249,6 +250,9 @@ def on_command(source, condition):
         app = application()
         walk(app, visit)
         answer({'text': deep_text(found[0].parent, 4000) if found else None})
+    elif kind == 'value':
+        # The focused field's text as it stands now (a password reads as bullets).
+        answer({'text': text_of(focus['acc'], 1000) if focus.get('acc') is not None else None})
     elif kind == 'live':
         answer({'announcements': announcements[:]})
         announcements.clear()

@@ -157,7 +157,18 @@ class ScreenReaderSession {
     return answer.node;
   }
 
-  async type(text) { execFileSync('xdotool', ['type', '--delay', '40', text]); }
+  // Types into the focused field and reads it back: a loaded machine can drop a key
+  // between xdotool and the window, so a short field is typed again.
+  async type(text) {
+    for (let i = 0; i < 3; ++i) {
+      execFileSync('xdotool', ['type', '--delay', '60', text]);
+      await sleep(300);
+      const { text: value } = await this.reader.ask({ cmd: 'value' });
+      if ([...(value ?? '')].length === [...text].length) return;
+      execFileSync('xdotool', ['key', '--clearmodifiers', 'ctrl+a', 'BackSpace']);
+    }
+    throw new Error('the field did not take the typed text');
+  }
 
   // Tab (or another moving key) until the focus is on what `wanted` accepts.
   async moveTo(wanted, label, { key = 'Tab', max = 60 } = {}) {

@@ -47,8 +47,8 @@ function sideways() {
     const box = el.getBoundingClientRect();
     if (box.width === 0 || box.right <= width + 1 || el.closest('.sr-only')) return false;
     for (let up = el.parentElement; up && up !== document.body; up = up.parentElement) if (scrolls(up)) return false;
-    const parent = el.parentElement.getBoundingClientRect();
-    return parent.right <= width + 1 || el.parentElement === document.body;  // the outermost culprit only
+    // The innermost culprits: what sticks out by itself, not because of a child.
+    return ![...el.children].some((c) => c.getBoundingClientRect().right > width + 1);
   });
   return `${root.scrollWidth} px > ${width} px : ` + out.slice(0, 4).map((el) =>
     `${el.tagName.toLowerCase()}${el.className ? '.' + String(el.className).trim().replace(/\s+/g, '.') : ''} ` +
@@ -62,8 +62,13 @@ function textLost() {
   const lost = [];
   for (const el of document.querySelectorAll('.shell *')) {
     if (el.closest('.sr-only, svg, textarea, select, input, pre')) continue;
+    // Inside a box hidden by clipping (a table head kept for screen readers only).
+    let clipped = false;
+    for (let up = el; up && !clipped; up = up.parentElement) clipped = getComputedStyle(up).clip !== 'auto';
+    if (clipped) continue;
     const style = getComputedStyle(el);
-    if (style.display === 'inline' || style.display === 'contents' || /auto|scroll/.test(style.overflowX + style.overflowY)) continue;
+    // Table parts report no box of their own; their table is measured instead.
+    if (style.display === 'inline' || style.display === 'contents' || style.display.startsWith('table-') || /auto|scroll/.test(style.overflowX + style.overflowY)) continue;
     if (!el.getClientRects().length || !el.innerText || !el.innerText.trim()) continue;
     const wide = el.scrollWidth > el.clientWidth + 1;
     const tall = el.scrollHeight > el.clientHeight + 1;
