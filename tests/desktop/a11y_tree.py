@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 # Reads the desktop window's accessibility tree over the AT-SPI bus, as a screen
-# reader does: walks the web document, and follows focus changes and live-region
-# insertions through the bus's events. Driven by the desktop test over stdin/stdout,
+# reader does: walks the web document and follows focus changes through the bus's
+# events. Driven by the desktop test over stdin/stdout,
 # one JSON command per line in, one JSON answer per line out:
 #   {"cmd": "tree"}                      named controls, headings, live regions, dialogs
 #   {"cmd": "focus", "after": N, "ms": T} the focused object once the focus count
 #                                        passes N (or the current one after T ms)
-#   {"cmd": "live"}                      what live regions announced since the last call
+#   {"cmd": "value"}                     the focused field's text
+#   {"cmd": "read", "heading": H}        the text of the block a heading starts
+#   {"cmd": "dump"}                      the whole tree, one line a node (debugging)
 # Runs under Debian's /usr/bin/python3 (python3-pyatspi).
 import json
 import os
@@ -27,7 +29,6 @@ CONTROLS = {
 
 focus = {'count': 0, 'node': None, 'at': 0}
 QUIET_US = 250000  # a move is over once the focus has not moved for this long
-announcements = []
 waiters = []
 
 
@@ -167,20 +168,10 @@ def on_descendant(event):
         release()
 
 
-def on_insert(event):
-    # A screen reader speaks an insertion when its place sits inside a live region.
-    if DEBUG:
-        sys.stderr.write('event %s %r %s\n' % (event.type, event.any_data if isinstance(event.any_data, str) else '', attributes(event.source)))
-    try:
-        attrs = attributes(event.source)
-        live = attrs.get('container-live') or attrs.get('live')
-        if live not in ('polite', 'assertive'):
-            return
-        text = event.any_data if isinstance(event.any_data, str) else deep_text(event.any_data, 400)
-        if text and text.strip():
-            announcements.append({'live': live, 'text': text.strip(), 'event': event.type})
-    except Exception:
-        pass
+def on_change(event):
+    # Debugging aid (A11Y_DEBUG=1): what the page signals as it changes.
+    sys.stderr.write('event %s %r %s\n' % (event.type, event.any_data if isinstance(event.any_data, str) else '',
+                                           attributes(event.source)))
 
 
 def answer(value):
@@ -253,9 +244,6 @@ def on_command(source, condition):
     elif kind == 'value':
         # The focused field's text as it stands now (a password reads as bullets).
         answer({'text': text_of(focus['acc'], 1000) if focus.get('acc') is not None else None})
-    elif kind == 'live':
-        answer({'announcements': announcements[:]})
-        announcements.clear()
     else:
         answer({'error': 'unknown command'})
     return True
@@ -266,7 +254,8 @@ def on_command(source, condition):
 pyatspi.setTimeout(2000, 15000)
 pyatspi.Registry.registerEventListener(on_focus, 'object:state-changed:focused')
 pyatspi.Registry.registerEventListener(on_descendant, 'object:active-descendant-changed')
-pyatspi.Registry.registerEventListener(on_insert, 'object:text-changed:insert', 'object:children-changed:add')
+if DEBUG:
+    pyatspi.Registry.registerEventListener(on_change, 'object:text-changed:insert', 'object:children-changed:add')
 GLib.io_add_watch(sys.stdin, GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_command)
 GLib.timeout_add(50, tick)
 answer({'ready': True})

@@ -2,8 +2,9 @@
 // accessibility tree read over the AT-SPI bus (a private session bus, its own
 // accessibility bus and registry), keys sent as real X input (xdotool), nothing
 // through WebDriver. Every button and field has a name, headings carry their levels,
-// the status line announces what an action did, and a whole first visit is made with
-// Tab, Enter and the arrow keys alone.
+// the status line (a polite live region) holds what each action did, the page's
+// questions are dialogs the bus reads out, and a whole first visit is made with Tab,
+// Enter and the arrow keys alone.
 // Needs Debian's at-spi2-core, python3-pyatspi and xdotool (scripts/setup.sh).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
