@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 # Reads the desktop window's accessibility tree over the AT-SPI bus, as a screen
-# reader does: walks the web document and follows focus changes through the bus's
-# events. Driven by the desktop test over stdin/stdout,
+# reader does: walks the web document, and follows focus changes and live regions
+# through the bus's events. Driven by the desktop test over stdin/stdout,
 # one JSON command per line in, one JSON answer per line out:
 #   {"cmd": "tree"}                      named controls, headings, live regions, dialogs
 #   {"cmd": "focus", "after": N, "ms": T} the focused object once the focus count
 #                                        passes N (or the current one after T ms)
 #   {"cmd": "value"}                     the focused field's text
+#   {"cmd": "announcements"}             what live regions signalled since the last call
 #   {"cmd": "read", "heading": H}        the text of the block a heading starts
 #   {"cmd": "dump"}                      the whole tree, one line a node (debugging)
 # Runs under Debian's /usr/bin/python3 (python3-pyatspi).
@@ -27,6 +28,7 @@ CONTROLS = {
     pyatspi.ROLE_LINK, pyatspi.ROLE_SLIDER, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_MENU_ITEM,
 }
 
+announcements = []
 focus = {'count': 0, 'node': None, 'at': 0}
 QUIET_US = 250000  # a move is over once the focus has not moved for this long
 waiters = []
@@ -174,6 +176,21 @@ def on_change(event):
                                            attributes(event.source)))
 
 
+def on_live(event):
+    # What a screen reader speaks of a live region: a child added to it, or text
+    # inserted into it.
+    try:
+        attrs = attributes(event.source)
+        live = attrs.get('container-live') or attrs.get('live')
+        if live not in ('polite', 'assertive'):
+            return
+        added = event.any_data if isinstance(event.any_data, str) else deep_text(event.any_data, 400)
+        if added and added.strip():
+            announcements.append({'live': live, 'text': added.strip()})
+    except Exception:
+        pass
+
+
 def answer(value):
     sys.stdout.write(json.dumps(value, ensure_ascii=False) + '\n')
     sys.stdout.flush()
@@ -216,6 +233,9 @@ def on_command(source, condition):
         waiters.append({'after': int(command.get('after', -1)),
                         'until': GLib.get_monotonic_time() + 1000 * int(command.get('ms', 0))})
         release()
+    elif kind == 'announcements':
+        answer({'announcements': announcements[:]})
+        announcements.clear()
     elif kind == 'dump':
         lines = []
 
@@ -254,6 +274,7 @@ def on_command(source, condition):
 pyatspi.setTimeout(2000, 15000)
 pyatspi.Registry.registerEventListener(on_focus, 'object:state-changed:focused')
 pyatspi.Registry.registerEventListener(on_descendant, 'object:active-descendant-changed')
+pyatspi.Registry.registerEventListener(on_live, 'object:children-changed:add', 'object:text-changed:insert')
 if DEBUG:
     pyatspi.Registry.registerEventListener(on_change, 'object:text-changed:insert', 'object:children-changed:add')
 GLib.io_add_watch(sys.stdin, GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_command)

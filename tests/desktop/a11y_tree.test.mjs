@@ -86,6 +86,12 @@ class ScreenReaderSession {
     writeFileSync(join(s.home, 'config', 'glib-2.0', 'settings', 'keyfile'),
       '[org/gtk/settings/file-chooser]\nstartup-mode=\'cwd\'\n');
 
+    // The X server first: without it the program only says it has no display.
+    try {
+      execFileSync('xdotool', ['getdisplaygeometry'], { stdio: 'pipe' });
+    } catch (e) {
+      throw new Error(`no X server answers on DISPLAY=${process.env.DISPLAY}: ${e.stderr}`);
+    }
     const { bus, address } = await privateSessionBus();
     s.bus = bus;
     const env = { ...process.env, DBUS_SESSION_BUS_ADDRESS: address, GSETTINGS_BACKEND: 'keyfile',
@@ -284,9 +290,14 @@ test('a screen reader reads every drawing of a first visit, made with Tab, Enter
       'the consent question read out');
     assert.ok(tree.controls.some((c) => c.role === 'push button' && c.name === 'Annuler'), 'the question says Annuler');
     await s.focusNewWindow();
+    await s.reader.ask({ cmd: 'announcements' });
     await s.key('Return');
-    tree = await s.waitTree(statusSays(/1 document\(s\) importé\(s\)/), 'the import announced in the status line', 40000);
+    tree = await s.waitTree(statusSays(/1 document\(s\) importé\(s\)/), 'the import in the status line', 40000);
     check(tree, 'après import');
+    // Spoken without the focus moving: the bus signalled the new message in the live region.
+    const spoken = (await s.reader.ask({ cmd: 'announcements' })).announcements;
+    assert.ok(spoken.some((a) => a.live === 'polite' && /1 document\(s\) importé\(s\)/.test(a.text)),
+      `the import is signalled by the live region: ${JSON.stringify(spoken)}`);
 
     // Open the dossier and read the letter's explanation: its heading sits under the
     // panel's, and its text is in the tree.
