@@ -14,6 +14,7 @@ PKGS=(
   libglib2.0-dev nlohmann-json3-dev libcurl4-openssl-dev libmicrohttpd-dev libbrotli-dev brotli libical-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth chromium webkit2gtk-driver dbus-daemon
+  at-spi2-core python3-pyatspi xdotool
   zbar-tools librsvg2-bin img2pdf libcairo2-dev imagemagick fonts-dejavu-core ccache
   dpkg-dev lintian desktop-file-utils appstream shared-mime-info libxml2-utils man-db
 )

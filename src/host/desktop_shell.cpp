@@ -246,6 +246,64 @@ void setWindowIcon(GtkWindow* window) {
 }
 
 // External links open in the person's browser, never inside the application window.
+// The page's alert, confirm and prompt. WebKitGTK draws its own inside the view, where
+// the accessibility bus does not reach (a screen reader hears no question) and whose
+// buttons and title (a script address) do not speak French; a GTK dialog of the
+// window's own is read out, takes the focus, and answers with Enter or Escape.
+struct PageQuestion {
+  WebKitScriptDialog* dialog;
+  GtkWidget* entry;  // prompts only
+};
+
+void onPageQuestionAnswered(GtkDialog* box, gint response, gpointer data) {
+  std::unique_ptr<PageQuestion> question(static_cast<PageQuestion*>(data));
+  const bool accepted = response == GTK_RESPONSE_OK;
+  switch (webkit_script_dialog_get_dialog_type(question->dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      webkit_script_dialog_confirm_set_confirmed(question->dialog, accepted);
+      break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+      // Left unset, the page's prompt answers null, as a cancelled one does.
+      if (accepted) webkit_script_dialog_prompt_set_text(question->dialog, gtk_entry_get_text(GTK_ENTRY(question->entry)));
+      break;
+    default:
+      break;
+  }
+  webkit_script_dialog_close(question->dialog);
+  webkit_script_dialog_unref(question->dialog);
+  gtk_widget_destroy(GTK_WIDGET(box));
+}
+
+gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+  const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+  const char* message = webkit_script_dialog_get_message(dialog);
+  GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(gShell.window),
+                                          GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                          type == WEBKIT_SCRIPT_DIALOG_ALERT ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION,
+                                          GTK_BUTTONS_NONE, "%s", message ? message : "");
+  gtk_window_set_title(GTK_WINDOW(box), "Ombrivel Desktop");
+  if (type != WEBKIT_SCRIPT_DIALOG_ALERT) gtk_dialog_add_button(GTK_DIALOG(box), "_Annuler", GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(box), "_OK", GTK_RESPONSE_OK);
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  auto* question = new PageQuestion{webkit_script_dialog_ref(dialog), nullptr};
+  if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
+    question->entry = gtk_entry_new();
+    const char* value = webkit_script_dialog_prompt_get_default_text(dialog);
+    gtk_entry_set_text(GTK_ENTRY(question->entry), value ? value : "");
+    gtk_entry_set_activates_default(GTK_ENTRY(question->entry), TRUE);
+    // The field is named by the question it answers.
+    atk_object_set_name(gtk_widget_get_accessible(question->entry), message ? message : "");
+    gtk_box_pack_end(GTK_BOX(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box))), question->entry, FALSE,
+                     FALSE, 0);
+    gtk_widget_show(question->entry);
+    gtk_widget_grab_focus(question->entry);
+  }
+  g_signal_connect(box, "response", G_CALLBACK(onPageQuestionAnswered), question);
+  gtk_widget_show(box);
+  return TRUE;
+}
+
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
@@ -315,6 +373,8 @@ void createWindow(const Options& options) {
   if (g_getenv("OMBRIVEL_DEBUG")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+  // Under test automation the driver answers WebKit's own dialogs.
+  if (!options.automation) g_signal_connect(view, "script-dialog", G_CALLBACK(onScriptDialog), nullptr);
 
   gShell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(gShell.window), "Ombrivel Desktop");

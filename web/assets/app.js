@@ -235,7 +235,8 @@
       case 'animateNumbers': animateNumbers(); break;
       case 'scroll': {
         const target = document.getElementById(effect.target);
-        if (target) target.scrollIntoView({ behavior: 'smooth', block: effect.block || 'start' });
+        // People who ask for less motion get the jump without the glide.
+        if (target) target.scrollIntoView({ behavior: lessMotion() ? 'auto' : 'smooth', block: effect.block || 'start' });
         break;
       }
       // One element redrawn alone (the live check's result while the person types).
@@ -305,9 +306,13 @@
     } catch (e) { /* no sound is fine */ }
   }
 
+  function lessMotion() {
+    return !!(window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches);
+  }
+
   function animateNumbers() {
     // People who ask for less motion get the final figures at once (already in the markup).
-    if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches) return;
+    if (lessMotion()) return;
     root.querySelectorAll('[data-count-to]').forEach((el) => {
       if (el.dataset.counting) return;
       el.dataset.counting = '1';

@@ -34,7 +34,7 @@ Html drawHomeCards(const View& v) {
   h.close("section");
   h.open("section", {{"class", "panel card"}});
   h.el("p", "Dernière action", {{"class", "eyebrow"}});
-  h.el("p", s.lastAction, {{"class", "last-action"}, {"role", "status"}, {"aria-live", "polite"}});
+  h.raw(drawStatusLine(s.lastAction, "last-action"));
   h.el("p", std::string("Version ") + kAppVersion, {{"class", "note"}});
   h.close("section");
   h.close("div");

@@ -185,7 +185,7 @@ std::string drawPage(const View& v) {
   // Screen readers hear each new last action without the focus moving; the home cards
   // show the line themselves when they are drawn.
   if (v.pro() || !v.state.hasVault())
-    h.el("p", v.state.lastAction, {{"class", "sr-only"}, {"role", "status"}, {"aria-live", "polite"}});
+    h.raw(drawStatusLine(v.state.lastAction, "sr-only"));
   h.raw(drawSectionArea(v.state.hasVault() ? drawOpenContent(v) : drawLockedContent(v)));
   h.close("main");
   h.close("div");

@@ -34,4 +34,9 @@ inline constexpr const char* kSectionArea = "section-area";
 inline constexpr const char* kOpenedDossierHeading = "opened-dossier";
 Html drawSectionArea(const Html& inner);
 
+// The polite live region that says what the last action did. Each message is a new
+// element inside it: WebKitGTK tells the accessibility bus about a child added to a
+// live region, not about a text changed in place, so a screen reader hears only that.
+Html drawStatusLine(const std::string& message, const std::string& cssClass);
+
 }  // namespace ombrivel
