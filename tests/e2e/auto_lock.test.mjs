@@ -40,7 +40,7 @@ test('no input for the delay: the locked screen says why and the bridge no longe
     await page.getByRole('heading', { name: 'Coffre-fort local' }).waitFor();
     await settle(page);
     const idleFrom = Date.now();
-    await page.getByText(WHY).waitFor({ timeout: DELAY_MS + 8000 });
+    await page.locator('#lock-reason strong', { hasText: WHY }).waitFor({ timeout: DELAY_MS + 8000 });
     const waited = Date.now() - idleFrom;
     assert.ok(waited >= DELAY_MS - 500, `locked after ${waited} ms`);
     await page.getByRole('heading', { name: 'Déverrouiller votre coffre' }).waitFor();
@@ -59,13 +59,16 @@ test('no input for the delay: the locked screen says why and the bridge no longe
     await page.evaluate(() => window.ombrivelSwitchSection('settings'));
     await settle(page);
     assert.equal(await page.getByLabel('CGU / politique de confidentialité acceptées').isChecked(), false);
-    assert.equal(await page.getByText(WHY).count(), 0, 'the reason goes once the vault is open');
+    assert.equal(await page.locator('#lock-reason strong', { hasText: WHY }).count(), 0, 'the reason goes once the vault is open');
 
     // Ctrl+L locks at once, as the button does, without a reason to show.
     await page.keyboard.press('Control+L');
     await settle(page);
+    await page.getByRole('heading', { name: 'Confiance et consentements' }).waitFor({ state: 'detached' });
+    await page.evaluate(() => window.ombrivelSwitchSection('home'));
+    await settle(page);
     await page.getByRole('heading', { name: 'Déverrouiller votre coffre' }).waitFor();
-    assert.equal(await page.getByText(WHY).count(), 0);
+    assert.equal(await page.locator('#lock-reason').count(), 0, 'a lock the person asked for needs no reason');
   } finally {
     await server.stop();
   }
@@ -94,7 +97,7 @@ test('navigation, keys, wheel and pointer moves count as activity; a reload alon
       }
     }
     await settle(page);
-    await page.getByText(WHY).waitFor({ timeout: DELAY_MS + 8000 });
+    await page.locator('#lock-reason strong', { hasText: WHY }).waitFor({ timeout: DELAY_MS + 8000 });
   } finally {
     await server.stop();
   }
@@ -115,7 +118,8 @@ test('a text review left open holds the lock until answered; after the unlock th
     await page.locator('.doc-table [data-action="reviewDocument"]').first().click();
     const area = page.locator('dialog.long-prompt textarea');
     await area.waitFor();
-    await area.fill('TEXTE RELU : la MDPH accorde la prestation, recours possible dans un délai de deux mois.');
+    await area.fill('TEXTE RELU : la MDPH accorde la prestation de compensation du handicap.\n' +
+      'Un recours reste possible dans un délai de deux mois à compter de la notification.');
     await sleep(DELAY_MS + 2500);  // the person is away, the dialog open
     assert.equal(await page.locator('#lock-reason').count(), 0);
     assert.equal(await area.isVisible(), true);
@@ -123,7 +127,7 @@ test('a text review left open holds the lock until answered; after the unlock th
     await settle(page);
     await page.getByText(/Texte du document relu : courrier\.txt/).first().waitFor();
     // Answered: the lock comes after another delay without activity.
-    await page.getByText(WHY).waitFor({ timeout: DELAY_MS + 8000 });
+    await page.locator('#lock-reason strong', { hasText: WHY }).waitFor({ timeout: DELAY_MS + 8000 });
     await unlock(page);
     await page.evaluate(() => window.ombrivelSwitchSection('dossier'));
     await settle(page);
