@@ -89,8 +89,11 @@ TEST(CommandLine, AutoLockSecondsTakesOnlyAWholeNumberOfSeconds) {
   for (const auto& c : cases) {
     Parsed p = parse({"serve", "--auto-lock-seconds", c.value});
     EXPECT_EQ(p.ok, c.seconds != 0) << c.value;
-    if (c.seconds) EXPECT_EQ(p.options.autoLockSeconds, c.seconds) << c.value;
-    else EXPECT_EQ(p.error, "Delai de verrouillage invalide (secondes, de 1 a 86400) : " + c.value) << c.value;
+    if (c.seconds) {
+      EXPECT_EQ(p.options.autoLockSeconds, c.seconds) << c.value;
+    } else {
+      EXPECT_EQ(p.error, "Delai de verrouillage invalide (secondes, de 1 a 86400) : " + c.value) << c.value;
+    }
   }
   EXPECT_FALSE(parse({"--auto-lock-seconds"}).ok);
   EXPECT_EQ(parse({}).options.autoLockSeconds, 0);

@@ -52,7 +52,9 @@ TEST(AutoLock, TheLockedScreenSaysWhyTheVaultLockedItself) {
     EXPECT_EQ(l.app.state().lockReason, c.reason);
     EXPECT_EQ(l.app.state().lastAction, c.reason.empty() ? "Coffre verrouillé" : c.reason);
     EXPECT_EQ(l.htmlHas("lock-reason"), !c.reason.empty());
-    if (!c.reason.empty()) EXPECT_TRUE(l.htmlHas("<strong>" + escaped(c.reason) + "</strong>"));
+    if (!c.reason.empty()) {
+      EXPECT_TRUE(l.htmlHas("<strong>" + escaped(c.reason) + "</strong>"));
+    }
     EXPECT_TRUE(l.htmlHas("Déverrouiller votre coffre"));
     create(l);
     ASSERT_TRUE(l.app.state().vault);
