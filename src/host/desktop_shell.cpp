@@ -21,6 +21,7 @@
 #include "host/given_file.h"
 #include "host/host_commands.h"
 #include "host/instance_lock.h"
+#include "host/lock_signals.h"
 #include "host/options.h"
 #include "host/page_assets.h"
 #include "host/session.h"
@@ -346,6 +347,7 @@ struct Desktop {
   std::unique_ptr<InstanceLock> lock;
   std::unique_ptr<SettingsStore> store;
   std::unique_ptr<Session> session;
+  std::unique_ptr<LockSignals> lockSignals;  // ended before the session it calls
 };
 
 void createWindow(const Options& options) {
@@ -415,8 +417,11 @@ void onActivate(GtkApplication*, gpointer data) {
     return;
   }
   desktop.session = std::make_unique<Session>(
-      *desktop.store, desktop.options.noHost ? HostInvoker() : HostInvoker(invokeHostCommandJson));
+      *desktop.store, desktop.options.noHost ? HostInvoker() : HostInvoker(invokeHostCommandJson),
+      autoLockOptions(desktop.options));
   gShell.session = desktop.session.get();
+  desktop.lockSignals =
+      LockSignals::start([session = desktop.session.get()](const std::string& reason) { session->requestLock(reason); });
   gShell.hostAvailable = !desktop.options.noHost;
   // The signed update service belongs to the window, which can restart itself.
   enableUpdateService(!desktop.options.noHost);
@@ -477,6 +482,7 @@ int runDesktop(const Options& options, int argc, char** argv) {
   char* programAndFile[] = {argv[0], file.empty() ? nullptr : file.data(), nullptr};
   int status = g_application_run(G_APPLICATION(app), file.empty() ? 1 : 2, programAndFile);
   // A second launch handed to the first window returns here at once, with 0.
+  desktop.lockSignals.reset();
   desktop.session.reset();
   g_object_unref(app);
   return desktop.exitStatus != 0 ? desktop.exitStatus : status;

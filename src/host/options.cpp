@@ -69,6 +69,16 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         error = "Date ISO invalide : " + out.now;
         return false;
       }
+    } else if (a == "--auto-lock-seconds") {
+      std::string n;
+      if (!value(n)) return false;
+      char* end = nullptr;
+      long seconds = std::strtol(n.c_str(), &end, 10);
+      if (n.empty() || !end || *end || seconds < 1 || seconds > 86400) {
+        error = "Delai de verrouillage invalide (secondes, de 1 a 86400) : " + n;
+        return false;
+      }
+      out.autoLockSeconds = static_cast<int>(seconds);
     } else if (a == "--exit-after-first-draw") {
       out.exitAfterFirstDraw = true;
     } else if (a == "--automation") {

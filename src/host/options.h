@@ -35,6 +35,9 @@ struct Options {
   // Test-only: the program's clock starts at this ISO time and runs on from it, so a
   // test sees the dates a person would see that day (deadlines, days left).
   std::string now;
+  // Test-only: the vault locks after this many seconds without activity instead of the
+  // setting's minutes (0: the setting decides).
+  int autoLockSeconds = 0;
 };
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -13,6 +13,7 @@
 #include "core/secure_memory.h"
 #include "host/host_commands.h"
 #include "host/http_server.h"
+#include "host/lock_signals.h"
 #include "host/options.h"
 #include "host/page_assets.h"
 #include "host/session.h"
@@ -136,7 +137,11 @@ void serveBridge(HttpServer& server, Session& session, bool hostAvailable) {
 int runServe(const Options& options) {
   std::unique_ptr<SettingsStore> store = openSettingsStore(options);
   if (!store) return 1;
-  Session session(*store, options.noHost ? HostInvoker() : HostInvoker(invokeHostCommandJson));
+  Session session(*store, options.noHost ? HostInvoker() : HostInvoker(invokeHostCommandJson),
+                  autoLockOptions(options));
+  // The person's session locking locks the vault here too (ended before the session).
+  std::unique_ptr<LockSignals> lockSignals =
+      LockSignals::start([&session](const std::string& reason) { session.requestLock(reason); });
   const std::string token = randomToken();
   const bool hostAvailable = !options.noHost;
   raiseDescriptorLimit();

@@ -2,17 +2,36 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 #include "core/secure_memory.h"
+#include "host/options.h"
 #include "ui/frame/interface.h"
 
 namespace ombrivel {
 
 namespace {
 struct Stopping {};  // unwinds an action whose session is closing
+
+Json nothingNew() { return Json{{"done", true}, {"effects", Json::array()}}; }
+
+// What the person did, as opposed to what runs by itself (the page's timers: the QR
+// collection, the update poll, the splash) or a reload of the page: only the former
+// keeps the vault open, and its work holds the lock off while it runs.
+bool isPersonsEvent(const std::string& type) { return type != "timer" && type != "start"; }
 }  // namespace
 
-Session::Session(SettingsStore& store, HostInvoker host)
-    : host_(std::move(host)), app_(std::make_unique<App>(store, static_cast<UiPort&>(*this), ombrivelInterface())) {
+AutoLockOptions autoLockOptions(const Options& options) {
+  AutoLockOptions out;
+  if (options.autoLockSeconds > 0) out.fixedDelay = std::chrono::seconds(options.autoLockSeconds);
+  return out;
+}
+
+Session::Session(SettingsStore& store, HostInvoker host, AutoLockOptions autoLock)
+    : autoLock_(std::move(autoLock)),
+      timer_(autoLock_.clock, autoLock_.fixedDelay ? autoLock_.fixedDelay : InactivityTimer::Delay(std::chrono::minutes(10))),
+      host_(std::move(host)),
+      app_(std::make_unique<App>(store, static_cast<UiPort&>(*this), ombrivelInterface())) {
   app_->readDocumentsAhead();
   thread_ = std::thread([this] { run(); });
 }
@@ -28,12 +47,34 @@ Session::~Session() {
   if (thread_.joinable()) thread_.join();
 }
 
+void Session::requestLock(const std::string& reason) {
+  std::lock_guard<std::mutex> lock(mu_);
+  lockRequest_ = reason;
+  cv_.notify_all();
+}
+
 Json Session::post(const Json& message) {
+  const std::string type = jsonText(message, "type");
+  // Neither waits behind an event in flight (a long reading) nor cancels its question.
+  if (type == "activity") {
+    std::lock_guard<std::mutex> lock(mu_);
+    timer_.activity();
+    cv_.notify_all();
+    return nothingNew();
+  }
+  if (type == "tick") {
+    std::lock_guard<std::mutex> lock(mu_);
+    // The App is only read while the interface thread leaves it alone.
+    if (stopping_ || running_ || !drawingUnsent_) return nothingNew();
+    drawingUnsent_ = false;
+    return stepLocked(true);
+  }
   std::lock_guard<std::mutex> one(postMu_);
   std::unique_lock<std::mutex> lock(mu_);
-  if (stopping_) return Json{{"done", true}, {"effects", Json::array()}};
-  if (jsonText(message, "type") == "answer") {
-    if (!awaitingAnswer_) return Json{{"done", true}, {"effects", Json::array()}};
+  if (stopping_) return nothingNew();
+  if (type == "answer") {
+    if (!awaitingAnswer_) return nothingNew();
+    timer_.activity();
     answer_ = message.contains("value") ? message["value"] : Json();
     cv_.notify_all();
     return waitStep(lock, currentId_);
@@ -75,7 +116,8 @@ Json Session::stepLocked(bool done) {
 
 Json Session::ask(Json question) {
   std::unique_lock<std::mutex> lock(mu_);
-  if (currentId_ < supersededBelow_) return Json();
+  // A lock nobody asked for through the page has no page waiting for its questions.
+  if (runningOwnLock_ || currentId_ < supersededBelow_) return Json();
   Json step = stepLocked(false);
   step["id"] = currentId_;
   step["ask"] = std::move(question);
@@ -136,16 +178,51 @@ std::optional<std::string> Session::readFileBytes(int index) {
   return out;
 }
 
+bool Session::waitForWork(std::unique_lock<std::mutex>& lock) {
+  for (;;) {
+    if (stopping_) return false;
+    // A request that finds no vault open has nothing to lock (checked before the next
+    // event, which may open one); one that came while an event was opening the vault
+    // still applies to it.
+    if (!vaultOpen_) lockRequest_.clear();
+    if (!events_.empty()) return false;
+    if (vaultOpen_ && (!lockRequest_.empty() || timer_.due())) return true;
+    std::optional<std::chrono::steady_clock::time_point> deadline = vaultOpen_ ? timer_.deadline() : std::nullopt;
+    if (deadline) {
+      // A relative wait: the timer's clock goes on during sleep, the condition's does not.
+      cv_.wait_for(lock, std::max(*deadline - autoLock_.clock(), std::chrono::steady_clock::duration(0)) +
+                             std::chrono::milliseconds(1));
+    } else {
+      cv_.wait(lock);
+    }
+  }
+}
+
 void Session::run() {
   for (;;) {
     Json event;
+    bool personsEvent = false;
+    bool ownLock = false;
     {
       std::unique_lock<std::mutex> lock(mu_);
-      cv_.wait(lock, [this] { return !events_.empty() || stopping_; });
+      ownLock = waitForWork(lock);
       if (stopping_) return;
-      currentId_ = events_.front().first;
-      event = std::move(events_.front().second);
-      events_.pop_front();
+      if (ownLock) {
+        const std::string reason = lockRequest_.empty() ? "inactivity" : lockRequest_;
+        Json args{{"reason", reason}};
+        if (reason == "inactivity" && timer_.delay())
+          args["seconds"] = std::chrono::duration_cast<std::chrono::seconds>(*timer_.delay()).count();
+        event = Json{{"type", "action"}, {"action", "lockVault"}, {"args", std::move(args)}};
+        lockRequest_.clear();
+        runningOwnLock_ = true;
+      } else {
+        currentId_ = events_.front().first;
+        event = std::move(events_.front().second);
+        events_.pop_front();
+        personsEvent = isPersonsEvent(jsonText(event, "type"));
+        if (personsEvent) timer_.workStarted();
+      }
+      running_ = true;
     }
     try {
       app_->handleEvent(event);
@@ -156,9 +233,25 @@ void Session::run() {
     // text: neither stays in the message nor in the frames the action used.
     event = Json();
     scrubStack();
+    const bool open = app_->state().hasVault();
+    const int minutes = app_->state().autoLockMinutes;
     std::lock_guard<std::mutex> lock(mu_);
-    step_ = stepLocked(true);
-    (*step_)["id"] = currentId_;
+    vaultOpen_ = open;
+    if (minutes <= 0) timer_.setDelay(std::nullopt);
+    else timer_.setDelay(autoLock_.fixedDelay ? autoLock_.fixedDelay : InactivityTimer::Delay(std::chrono::minutes(minutes)));
+    if (personsEvent) timer_.workEnded();
+    running_ = false;
+    if (ownLock) {
+      runningOwnLock_ = false;
+      // Its drawing waits for the page's next message; a lock put off (the vault could
+      // not be saved) is tried again after another delay, not at once.
+      drawingUnsent_ = true;
+      if (open) timer_.activity();
+    } else {
+      drawingUnsent_ = false;
+      step_ = stepLocked(true);
+      (*step_)["id"] = currentId_;
+    }
     cv_.notify_all();
   }
 }

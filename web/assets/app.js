@@ -384,6 +384,12 @@
   });
 
   document.addEventListener('keydown', (event) => {
+    // Ctrl+L: "Verrouiller", from any screen (not while a dialog waits for its answer).
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && (event.key === 'l' || event.key === 'L')) {
+      event.preventDefault();
+      if (!document.querySelector('dialog[open]')) post({ type: 'action', action: 'lockVault', args: {} });
+      return;
+    }
     const zone = event.target.closest && event.target.closest('[data-drop]');
     if (zone && (event.key === 'Enter' || event.key === ' ')) {
       event.preventDefault();
@@ -420,6 +426,38 @@
   }
   document.addEventListener('input', fieldEvent('input'));
   document.addEventListener('change', fieldEvent('change'));
+
+  // --- the automatic lock -------------------------------------------------------
+  // The application keeps the time and locks by itself; the page only tells it that
+  // the person is there (input that sends no event of its own), at most once a second,
+  // and asks now and then for a drawing it has not seen (the locked screen).
+  let lastActivity = 0;
+  let lastPointer = '';
+  function activity() {
+    const now = Date.now();
+    if (now - lastActivity < 1000) return;
+    lastActivity = now;
+    send({ type: 'activity' }).catch(() => {});
+  }
+  ['keydown', 'pointerdown', 'wheel', 'touchstart'].forEach((type) => {
+    document.addEventListener(type, activity, { capture: true, passive: true });
+  });
+  // A redrawing under a mouse that stays still may report a move: only a real one counts.
+  document.addEventListener('pointermove', (event) => {
+    const at = event.screenX + ',' + event.screenY;
+    if (at === lastPointer) return;
+    lastPointer = at;
+    activity();
+  }, { capture: true, passive: true });
+  let tickQueued = false;
+  setInterval(() => {
+    if (tickQueued) return;
+    tickQueued = true;
+    // In line with the events, so a drawing never lands on top of a newer one.
+    chain = chain.then(async () => {
+      try { apply(await send({ type: 'tick' })); } catch (e) { /* the next tick tries again */ }
+    }).finally(() => { tickQueued = false; });
+  }, 1000);
 
   // --- page hooks --------------------------------------------------------------
   window.ombrivelSwitchSection = (section) => post({ type: 'section', section: String(section), source: 'hook' });

@@ -142,12 +142,26 @@ Html sectionMain(const Html& inner) {
   return h;
 }
 
-Html drawLockedContent(const View& v) {
+Html drawLockedSection(const View& v) {
   const AppState& s = v.state;
   std::string active = s.activeSection.empty() ? "home" : s.activeSection;
   if (isPublicSection(sectionTable(), active)) return sectionMain(drawSection(v, active));
   if (!s.lockedSection.empty()) return sectionMain(drawLockedPanel(v, s.lockedSection));
   return sectionMain(v.pro() ? drawProWelcome(v) : drawVaultPanel(v));
+}
+
+// A vault that locked itself says why, above whatever screen is shown, so the person
+// coming back knows nothing was lost and what to do.
+Html drawLockedContent(const View& v) {
+  if (v.state.lockReason.empty()) return drawLockedSection(v);
+  Html h;
+  h.open("div", {{"class", "notice lock-reason"}, {"id", "lock-reason"}});
+  h.el("strong", v.state.lockReason);
+  h.el("p", "Votre travail est enregistré dans le coffre chiffré. Saisissez votre mot de passe maître pour le "
+            "retrouver.");
+  h.close("div");
+  h.raw(drawLockedSection(v));
+  return h;
 }
 
 Html drawOpenContent(const View& v) {

@@ -3,8 +3,45 @@
 #include "ui/guidance/guidance_screens.h"
 #include "ui/vault/vault_screens.h"
 #include "core/version.h"
+#include "ui/shell/auto_lock_setting.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace ombrivel {
+namespace {
+
+// "Verrouiller après [10] minutes sans activité": the delay is chosen inside the sentence.
+void drawAutoLockChoice(Html& h, int current) {
+  h.open("p", {{"class", "auto-lock"}});
+  h.open("label", {{"for", "auto-lock-minutes"}});
+  h.text("Verrouiller après … minutes sans activité");
+  h.close("label");
+  h.text(" ");
+  h.open("select", {{"id", "auto-lock-minutes"}, {"class", "field"}, {"data-field", "autoLockMinutes"}, {"data-on", "change"}});
+  std::vector<int> choices(std::begin(kAutoLockChoices), std::end(kAutoLockChoices));
+  // A delay set by hand outside the list is shown as it is, not silently replaced.
+  if (current > 0 && std::find(choices.begin(), choices.end(), current) == choices.end()) {
+    choices.push_back(current);
+    std::sort(choices.begin(), choices.end());
+  }
+  choices.push_back(0);
+  for (int minutes : choices) {
+    const std::string value = autoLockSettingText(minutes);
+    if (minutes == current)
+      h.el("option", value, {{"value", value}, {"selected", "selected"}});
+    else
+      h.el("option", value, {{"value", value}});
+  }
+  h.close("select");
+  h.close("p");
+  h.el("p", "Le coffre se verrouille aussi quand la session de l'ordinateur se verrouille ou qu'il se met en veille. "
+            "Raccourci : Ctrl+L.",
+       {{"class", "note"}});
+}
+
+}  // namespace
 
 Html drawSettingsScreen(const View& v) {
   const AppState& s = v.state;
@@ -32,6 +69,7 @@ Html drawSettingsScreen(const View& v) {
     h.el("span", b.label);
     h.close("label");
   }
+  drawAutoLockChoice(h, s.autoLockMinutes);
   h.close("section");
   h.open("section", {{"class", "panel"}});
   h.el("h2", "À propos");

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/clock.h"
+#include "ui/shell/auto_lock_setting.h"
 #include "ui/shell/reading_ahead.h"
 #include "ui/shell/sections.h"
 #include "ui/shell/settings_keys.h"
@@ -74,6 +75,7 @@ void App::start() {
   fresh.showProSplash = fresh.role == Role::pro;
   if (auto name = readSetting(keys::kPractitionerName); name && !name->empty()) fresh.proPractitionerName = *name;
   fresh.proWelcomeSound = readSetting(keys::kWelcomeSound).value_or("") == "enabled";
+  fresh.autoLockMinutes = autoLockMinutesFromSetting(readSetting(keys::kAutoLockMinutes));
   if (auto log = readSetting(keys::kNavDebug)) {
     std::string line;
     for (char c : *log) {
@@ -285,8 +287,10 @@ bool App::saveVault() {
   try {
     std::string envelope = encryptVault(state_.masterPassword, *state_.vault);
     store_.set(keys::kVault, envelope);
+    state_.unsavedChanges = false;
     return true;
   } catch (const std::exception& e) {
+    state_.unsavedChanges = true;
     reportError(std::string("Enregistrement du coffre impossible. Vos dernières modifications restent ouvertes "
                             "dans cette session. Détail : ") + e.what());
     return false;

@@ -24,11 +24,15 @@ void closeVault(AppState& state) {
   ++state.vaultGeneration;
   ++state.vaultRevision;
   wipePassword(state.masterPassword);
+  state.unsavedChanges = false;
+  state.lockReason.clear();  // the lock that closed it sets its own
 }
 
 void replaceVault(AppState& state, Vault vault) {
   stopReadingAhead();  // it reads the vault being replaced
   state.vault = std::move(vault);
+  state.unsavedChanges = false;
+  state.lockReason.clear();
   state.derived.clear();
   state.documentRowsShown = kDocumentRowsPage;
   ++state.vaultGeneration;

@@ -79,6 +79,15 @@ struct AppState {
   // one, so its questions follow the unlock.
   std::optional<Json> actionOnceVaultOpens;
   bool roleStored = false;  // false on first launch: the role choice is shown
+  // Minutes without activity before the vault locks itself; 0: never. Read from the
+  // local settings at start, changed on the settings screen.
+  int autoLockMinutes = 10;
+  // Why the vault was locked without the person asking (shown on the locked screen);
+  // empty after a lock they asked for, and once a vault opens.
+  std::string lockReason;
+  // The last save of the open vault failed: locking tries it again first, and keeps
+  // the vault open rather than lose those changes.
+  bool unsavedChanges = false;
   // Results derived from the open vault, kept under vaultRevision (see derived_memo.h).
   mutable DerivedMemo derived;
 

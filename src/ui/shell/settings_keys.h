@@ -10,4 +10,9 @@ inline constexpr const char* kPractitionerName = "ombrivel.desktop.prototype.pro
 inline constexpr const char* kWelcomeSound = "ombrivel.desktop.prototype.proWelcomeSound.v1";
 inline constexpr const char* kUpdateResult = "ombrivel.desktop.prototype.updateResult.v1";
 inline constexpr const char* kNavDebug = "ombrivel.nav.debug";
+// Minutes without activity before the vault locks itself: a whole number, or "jamais".
+inline constexpr const char* kAutoLockMinutes = "ombrivel.desktop.prototype.autoLockMinutes.v1";
+// The working texts not yet in the vault (certificate draft, live check) when it was
+// locked, encrypted with its master password; given back by the next unlock.
+inline constexpr const char* kWorkingTexts = "ombrivel.desktop.prototype.workingTexts.v1";
 }  // namespace ombrivel::keys

@@ -1,9 +1,20 @@
 // Create, open and lock the vault; consents; backup export and restore; delete and reset.
+//
+// Locking loses nothing. Every change is saved when it is made; one whose save failed
+// is written again before the lock, and the vault stays open when it still cannot be.
+// The working texts that are not part of the vault (the certificate draft, the live
+// check's text) are kept encrypted with the vault's password under their own key and
+// given back by the next unlock of that vault. A question waiting for its answer (the
+// text review dialog, the questions of a pasted phone packet) is not cut short: the
+// interface runs one event at a time, so a lock that falls due meanwhile waits until
+// the question is answered and the action has saved its result.
 #include "ui/shell/actions.h"
+#include "ui/shell/auto_lock_setting.h"
 #include "ui/shell/settings_keys.h"
 #include "ui/demo/demo_mode.h"
 #include "ui/vault/vault_screens.h"
 #include "core/clock.h"
+#include "core/secure_memory.h"
 #include "core/unicode.h"
 #include "core/version.h"
 #include "exports/downloads.h"
@@ -33,7 +44,8 @@ void leaveDemonstrationInstead(App& app) {
 // Removes the stored vault and the copy a restore kept; false (already reported) when
 // the store refuses.
 bool removeStoredVault(App& app) {
-  return app.removeSetting(keys::kVault) && app.removeSetting(keys::kReplacedVault);
+  return app.removeSetting(keys::kVault) && app.removeSetting(keys::kReplacedVault) &&
+         app.removeSetting(keys::kWorkingTexts);
 }
 
 Vault createVault(Role role) {
@@ -43,6 +55,8 @@ Vault createVault(Role role) {
   v.role = role;
   return v;
 }
+
+void restoreWorkingTexts(App& app, const std::string& password);
 
 void unlockOrCreate(App& app, const Json& args) {
   AppState& s = app.state();
@@ -78,6 +92,7 @@ void unlockOrCreate(App& app, const Json& args) {
       s.presentationMode = false;
       s.lockedSection.clear();
       s.lastAction = "Coffre déverrouillé";
+      restoreWorkingTexts(app, s.masterPassword);
     } catch (const std::exception& e) {
       wipePassword(password);
       std::string detail = e.what();
@@ -113,9 +128,107 @@ void unlockOrCreate(App& app, const Json& args) {
   if (s.vault) app.focusOpenedDossier();
 }
 
-void lockVault(App& app, const Json&) {
-  closeVault(app.state());
-  app.state().lastAction = "Coffre verrouillé";
+// Why the vault locked itself, as the locked screen says it; empty for a lock the
+// person asked for (or a reason this program does not send).
+std::string lockReasonText(const Json& args) {
+  const std::string reason = jsonText(args, "reason");
+  if (reason == "screen") return "Coffre verrouillé : la session de l'ordinateur a été verrouillée.";
+  if (reason == "sleep") return "Coffre verrouillé : l'ordinateur s'est mis en veille.";
+  if (reason != "inactivity") return "";
+  const double seconds = jsonNumber(args, "seconds", 0);
+  if (!(seconds >= 1 && seconds <= 366.0 * 24 * 3600) || seconds != static_cast<double>(static_cast<long long>(seconds)))
+    return "";
+  const long long whole = static_cast<long long>(seconds);
+  auto count = [](long long n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); };
+  return "Coffre verrouillé après " +
+         (whole % 60 == 0 ? count(whole / 60, " minute", " minutes") : count(whole, " seconde", " secondes")) +
+         " sans activité";
+}
+
+// The working texts the vault does not hold, encrypted with its password; nothing to
+// keep removes an older copy. Throws when they cannot be stored.
+void keepWorkingTexts(App& app) {
+  AppState& s = app.state();
+  if (s.certificateDraftText.empty() && s.liveCoherenceDraft.empty()) {
+    app.store().remove(keys::kWorkingTexts);
+    return;
+  }
+  std::string plain = Json{{"certificateDraftText", s.certificateDraftText}, {"liveCoherenceDraft", s.liveCoherenceDraft}}
+                          .dump(-1, ' ', false, Json::error_handler_t::replace);
+  try {
+    app.store().set(keys::kWorkingTexts, encryptVaultText(s.masterPassword, plain));
+  } catch (...) {
+    wipeString(plain);
+    throw;
+  }
+  wipeString(plain);
+}
+
+// Gives back the working texts kept when this vault was locked. Texts kept under
+// another password (a vault since replaced) stay until theirs opens, or the vault is
+// deleted or reset.
+void restoreWorkingTexts(App& app, const std::string& password) {
+  AppState& s = app.state();
+  std::optional<std::string> kept = app.readSetting(keys::kWorkingTexts);
+  if (!kept) return;
+  try {
+    Json texts = decryptVaultJson(password, *kept);
+    if (!texts.is_object()) return;
+    s.certificateDraftText = jsonText(texts, "certificateDraftText");
+    s.liveCoherenceDraft = jsonText(texts, "liveCoherenceDraft");
+    app.store().remove(keys::kWorkingTexts);
+  } catch (const std::exception&) {
+    // Not this vault's: left for the vault they belong to.
+  }
+}
+
+void lockVault(App& app, const Json& args) {
+  AppState& s = app.state();
+  const std::string reason = lockReasonText(args);
+  const bool automatic = !reason.empty();
+  // Nobody is there to answer a question: a lock that cannot keep everything is put
+  // off (the vault stays open, as it was) rather than lose work.
+  if (automatic && !s.vault) return;
+  if (s.vault && !s.masterPassword.empty()) {
+    std::string failure;
+    try {
+      if (s.unsavedChanges) {
+        app.store().set(keys::kVault, encryptVault(s.masterPassword, *s.vault));
+        s.unsavedChanges = false;
+      }
+      keepWorkingTexts(app);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (!failure.empty()) {
+      s.lastError = failure;
+      if (automatic) {
+        s.lastAction = "Verrouillage automatique reporté : le coffre n'a pas pu être enregistré";
+        app.render();
+        return;
+      }
+      if (!app.ui().confirm("Vos dernières modifications n'ont pas pu être enregistrées (" + failure +
+                            "). Verrouiller quand même ? Elles seront perdues."))
+        return;
+    }
+    wipeString(s.certificateDraftText);
+    wipeString(s.liveCoherenceDraft);
+  }
+  closeVault(s);
+  s.lockReason = reason;
+  s.lastAction = automatic ? reason : "Coffre verrouillé";
+  app.render();
+}
+
+void setAutoLockMinutes(App& app, const Json& args) {
+  AppState& s = app.state();
+  std::optional<int> minutes = parseAutoLockChoice(jsonText(args, "value"));
+  if (!minutes) return;
+  if (!app.writeSetting(keys::kAutoLockMinutes, autoLockSettingText(*minutes))) return;
+  s.autoLockMinutes = *minutes;
+  s.lastAction = *minutes == 0 ? "Verrouillage automatique désactivé"
+                               : "Verrouillage automatique après " + std::to_string(*minutes) +
+                                     (*minutes == 1 ? " minute" : " minutes") + " sans activité";
   app.render();
 }
 
@@ -245,6 +358,7 @@ void registerVaultActions(ActionTable& t) {
   t["deleteVault"] = deleteVault;
   t["resetVault"] = resetVault;
   t["restoreReplacedVault"] = restoreReplacedVault;
+  t["input:autoLockMinutes"] = setAutoLockMinutes;
   t["showMoreDocuments"] = [](App& app, const Json&) {
     app.state().documentRowsShown += kDocumentRowsPage;
     app.render();

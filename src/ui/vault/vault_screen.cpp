@@ -123,7 +123,9 @@ Html drawVaultScreen(const View& v) {
   h.el("button", "Exporter sauvegarde chiffrée", {{"type", "button"}, {"class", "btn"}, {"data-action", "exportBackup"}});
   h.el("button", "Importer sauvegarde",
        {{"type", "button"}, {"class", "btn"}, {"data-action", "restoreBackup"}});
-  h.el("button", "Verrouiller", {{"type", "button"}, {"class", "btn btn-primary"}, {"data-action", "lockVault"}});
+  h.el("button", "Verrouiller",
+       {{"type", "button"}, {"class", "btn btn-primary"}, {"data-action", "lockVault"}, {"aria-keyshortcuts", "Control+L"},
+        {"title", "Verrouiller le coffre (Ctrl+L)"}});
   h.el("button", "Supprimer coffre", {{"type", "button"}, {"class", "btn btn-danger"}, {"data-action", "deleteVault"}});
   h.close("div");
   h.open("p", {{"class", "notice"}});

@@ -77,5 +77,27 @@ TEST(CommandLine, RefusesAFileAnywhereButTheWindowAndASecondOne) {
   }
 }
 
+// Test-only delay of the automatic lock: whole seconds from 1 to a day, anything else
+// refused before the program starts (a window that never locks would pass unnoticed).
+TEST(CommandLine, AutoLockSecondsTakesOnlyAWholeNumberOfSeconds) {
+  struct Case {
+    std::string value;
+    int seconds;  // 0: refused
+  };
+  const Case cases[] = {{"1", 1},   {"3", 3},     {"86400", 86400}, {"0", 0},  {"-5", 0},
+                        {"2.5", 0}, {"86401", 0}, {"", 0},          {"3s", 0}, {"99999999999999999999", 0}};
+  for (const auto& c : cases) {
+    Parsed p = parse({"serve", "--auto-lock-seconds", c.value});
+    EXPECT_EQ(p.ok, c.seconds != 0) << c.value;
+    if (c.seconds) {
+      EXPECT_EQ(p.options.autoLockSeconds, c.seconds) << c.value;
+    } else {
+      EXPECT_EQ(p.error, "Delai de verrouillage invalide (secondes, de 1 a 86400) : " + c.value) << c.value;
+    }
+  }
+  EXPECT_FALSE(parse({"--auto-lock-seconds"}).ok);
+  EXPECT_EQ(parse({}).options.autoLockSeconds, 0);
+}
+
 }  // namespace
 }  // namespace ombrivel
