@@ -251,6 +251,10 @@ std::string importLastAction(const ImportOutcome& outcome) {
   return line;
 }
 
+std::string importPageLine(int pagesRead, int pagesToRead, const std::string& fileName) {
+  return "Page " + std::to_string(pagesRead) + "/" + std::to_string(pagesToRead) + " · " + fileName;
+}
+
 std::string importLastError(const ImportOutcome& outcome) { return joined(outcome.warnings, " "); }
 
 std::string importWarningMessage(const ImportOutcome& outcome) {

@@ -80,6 +80,9 @@ void applyImportOutcome(Vault& vault, const ImportOutcome& outcome);
 // ", refusé(s) : ${refused}" when those counts are not zero.
 std::string importLastAction(const ImportOutcome& outcome);
 
+// The progress line of a PDF being read: "Page 3/12 · courrier.pdf".
+std::string importPageLine(int pagesRead, int pagesToRead, const std::string& fileName);
+
 // The warning lines joined by single spaces (the action's last error; empty when none).
 std::string importLastError(const ImportOutcome& outcome);
 
