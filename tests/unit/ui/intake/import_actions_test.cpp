@@ -134,12 +134,13 @@ TEST(ImportActions, AScannedPdfShowsItsPagesAndCanBeCancelledBetweenThem) {
   const std::string pdf = scannedLetter(dir);
   Launch l(dir.path());
   l.action("unlockOrCreate", Json{{"password", "correct horse"}});
+  l.section("import");
   l.ui.confirmAnswers = {true};
   std::vector<std::string> lines;
   bool cancelOffered = true;
   l.ui.whileProgress = [&] {
     lines.push_back(l.app.state().lastAction);
-    cancelOffered = cancelOffered && l.htmlHas("Annuler l'import") && l.htmlHas(lines.back());
+    cancelOffered = cancelOffered && l.htmlHas("data-cancel-import") && l.htmlHas(">" + lines.back() + "<");
     return true;
   };
   l.ui.fileBytes = {pdf};
@@ -152,7 +153,7 @@ TEST(ImportActions, AScannedPdfShowsItsPagesAndCanBeCancelledBetweenThem) {
   EXPECT_EQ(d.organization, "MDPH");
   EXPECT_EQ(d.pageCount, 2);
   EXPECT_NE(std::find(d.notes.begin(), d.notes.end(), "PDF scanné lu par OCR · 2 pages"), d.notes.end());
-  EXPECT_FALSE(l.htmlHas("Annuler l'import")) << "the button goes with the import";
+  EXPECT_FALSE(l.app.state().importRunning) << "the page line and its button go with the import";
 
   // The same letter under another name, stopped at its first page: nothing is kept.
   const std::string before = *l.store.get(keys::kVault);
