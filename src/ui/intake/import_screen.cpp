@@ -65,8 +65,8 @@ Html drawImportScreen(const View& v) {
                    {"aria-hidden", "true"}, {"data-files", "importFiles"}});
   h.close("div");
   h.el("p",
-       "Lecture locale : PDF texte, TXT/MD, et OCR française des PDF scannés et des photos, remises à l'endroit. "
-       "Un texte lu par OCR reste à vérifier avant conclusion.",
+       "Lecture locale : PDF texte, TXT/MD, OCR française des images et des PDF scannés (pages remises à "
+       "l'endroit). Un texte lu par OCR reste à vérifier avant conclusion.",
        {{"class", "note"}});
   if (v.state.importRunning) {
     // The line names the page being read ("Page 3/12 · courrier.pdf"); the import stops at
