@@ -110,7 +110,7 @@ Version: $deb_version
 Architecture: $arch
 Maintainer: Ombrivel Desktop maintainers <maintainers@ombrivel.invalid>
 Installed-Size: $installed_size
-Depends: $depends, tesseract-ocr-fra
+Depends: $depends, tesseract-ocr-fra, tesseract-ocr-osd
 Section: misc
 Priority: optional
 Description: assistant for disability and health administrative dossiers

@@ -8,7 +8,7 @@ PKGS=(
   build-essential cmake pkg-config ninja-build clang libclang-rt-14-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libsqlite3-dev libssl-dev
-  libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-fra
+  libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-fra tesseract-ocr-osd libexif-dev
   libpoppler-cpp-dev poppler-utils
   libqrencode-dev libpcre2-dev libicu-dev
   libglib2.0-dev nlohmann-json3-dev libcurl4-openssl-dev libmicrohttpd-dev libbrotli-dev brotli libical-dev

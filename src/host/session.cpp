@@ -157,6 +157,13 @@ bool Session::writeClipboard(const std::string& text) {
   return v.is_boolean() && v.get<bool>();
 }
 
+bool Session::showProgress() {
+  // Any answer but "go on" stops: a page that moved on (another event, a reload) has no
+  // one watching the import any more.
+  Json v = ask(Json{{"kind", "progress"}});
+  return v.is_boolean() && v.get<bool>();
+}
+
 std::optional<Json> Session::invokeHost(const std::string& command, const Json& args) {
   if (!host_) return std::nullopt;
   return host_(command, args);

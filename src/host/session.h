@@ -71,6 +71,7 @@ class Session : private UiPort {
   std::optional<Json> chooseFile(const std::string& accept) override;
   std::optional<std::string> readFileBytes(int index) override;
   bool writeClipboard(const std::string& text) override;
+  bool showProgress() override;
   std::optional<Json> invokeHost(const std::string& command, const Json& args) override;
 
   Json ask(Json question);       // interface thread: publish a question, wait for its answer

@@ -1,6 +1,7 @@
 #include "intake/import_batch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -46,9 +47,14 @@ std::vector<DossierDocument> readOnCallingThread(const AcceptedFiles& accepted, 
   return documents;
 }
 
-std::vector<DossierDocument> readInParallel(const AcceptedFiles& accepted, const BatchReading& r) {
+struct PageReport {
+  std::size_t position;
+  int pagesRead, pagesToRead;
+};
+
+std::vector<DossierDocument> readInParallel(const AcceptedFiles& accepted, const BatchReading& r, bool& cancelled) {
   const std::size_t total = accepted.size();
-  const std::size_t workers = std::min(r.workers, total);
+  const std::size_t workers = std::max<std::size_t>(1, std::min(r.workers, total));
   // Loaded files wait in memory for a reader: a few per worker keep every core busy
   // without holding the whole batch's bytes at once.
   const std::size_t ahead = 2 * workers;
@@ -56,9 +62,11 @@ std::vector<DossierDocument> readInParallel(const AcceptedFiles& accepted, const
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<std::pair<std::size_t, FileInput>> queue;
+  std::deque<PageReport> reports;  // pages read, waiting for the calling thread
   std::vector<std::optional<DossierDocument>> results(total);
   std::vector<std::exception_ptr> errors(total);
   bool closing = false;
+  std::atomic<bool> cancel{false};
 
   std::vector<std::thread> threads;
   const auto stopAll = [&] {
@@ -71,19 +79,34 @@ std::vector<DossierDocument> readInParallel(const AcceptedFiles& accepted, const
     for (std::thread& t : threads) t.join();
     threads.clear();
   };
+  const auto readOne = [&](const FileInput& file, std::size_t position, std::size_t worker) {
+    if (!r.readPages) return r.read(file, worker);
+    ReadingControl control;
+    control.cancel = &cancel;
+    control.pageWorkers = r.pageWorkers;
+    if (r.page)
+      control.pageRead = [&, position](int pagesRead, int pagesToRead) {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          reports.push_back({position, pagesRead, pagesToRead});
+        }
+        changed.notify_all();
+      };
+    return r.readPages(file, worker, control);
+  };
   for (std::size_t w = 0; w < workers; ++w) {
     threads.emplace_back([&, w] {
       std::unique_lock<std::mutex> lock(mutex);
       for (;;) {
-        changed.wait(lock, [&] { return closing || !queue.empty(); });
-        if (queue.empty()) return;
+        changed.wait(lock, [&] { return closing || cancel || !queue.empty(); });
+        if (cancel || queue.empty()) return;  // a cancelled batch reads no further file
         auto [position, file] = std::move(queue.front());
         queue.pop_front();
         lock.unlock();
         std::optional<DossierDocument> document;
         std::exception_ptr error;
         try {
-          document = r.read(file, w);
+          document = readOne(file, position, w);
         } catch (...) {
           error = std::current_exception();
         }
@@ -100,7 +123,7 @@ std::vector<DossierDocument> readInParallel(const AcceptedFiles& accepted, const
   documents.reserve(total);
   try {
     std::size_t loaded = 0;
-    for (std::size_t next = 0; next < total; ++next) {
+    for (std::size_t next = 0; next < total && !cancel; ++next) {
       while (loaded < total && loaded < next + ahead) {
         FileInput file = accepted.load(loaded, r);
         {
@@ -111,7 +134,21 @@ std::vector<DossierDocument> readInParallel(const AcceptedFiles& accepted, const
         ++loaded;
       }
       std::unique_lock<std::mutex> lock(mutex);
-      changed.wait(lock, [&] { return results[next].has_value() || errors[next]; });
+      for (;;) {
+        changed.wait(lock, [&] { return results[next].has_value() || errors[next] || !reports.empty(); });
+        if (reports.empty()) break;
+        const PageReport report = reports.front();
+        reports.pop_front();
+        lock.unlock();
+        // The person may cancel while the page is shown: the readers stop at their next page.
+        if (!cancel && r.page && !r.page(report.position, report.pagesRead, report.pagesToRead)) {
+          cancel = true;
+          std::lock_guard<std::mutex> cleared(mutex);
+          queue.clear();
+        }
+        lock.lock();
+      }
+      if (cancel) break;
       if (errors[next]) std::rethrow_exception(errors[next]);
       documents.push_back(std::move(*results[next]));
       results[next].reset();
@@ -119,10 +156,15 @@ std::vector<DossierDocument> readInParallel(const AcceptedFiles& accepted, const
       if (r.done) r.done(documents.back(), next, total);
     }
   } catch (...) {
+    cancel = true;
     stopAll();
     throw;
   }
   stopAll();
+  if (cancel) {
+    cancelled = true;
+    documents.clear();
+  }
   return documents;
 }
 
@@ -142,8 +184,11 @@ ImportOutcome runImportBatch(const std::vector<FileInput>& files, std::set<std::
     accepted.indexes.push_back(i);
     knownKeys.insert(duplicateKey(file.name, file.size));
   }
-  outcome.documents = reading.workers > 1 && accepted.size() > 1 ? readInParallel(accepted, reading)
-                                                                  : readOnCallingThread(accepted, reading);
+  // Page reports need the calling thread free to show them, so a batch that wants them
+  // reads on a worker thread even when it has one file.
+  const bool parallel = (reading.workers > 1 && accepted.size() > 1) || (reading.readPages && accepted.size() > 0);
+  outcome.documents = parallel ? readInParallel(accepted, reading, outcome.cancelled)
+                               : readOnCallingThread(accepted, reading);
   return outcome;
 }
 
@@ -158,6 +203,12 @@ std::size_t batchWorkers(std::size_t files) {
   constexpr std::size_t kMostWorkers = 4;
   const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
   return std::max<std::size_t>(1, std::min({cores, kMostWorkers, files}));
+}
+
+std::size_t pageWorkers(std::size_t fileWorkers) {
+  constexpr std::size_t kMostWorkers = 4;
+  const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+  return std::max<std::size_t>(1, std::min(cores, kMostWorkers) / std::max<std::size_t>(1, fileWorkers));
 }
 
 ImportReport makeImportReport(const ImportOutcome& outcome) {
@@ -198,6 +249,10 @@ std::string importLastAction(const ImportOutcome& outcome) {
   if (failed > 0) line += ", à relire : " + std::to_string(failed);
   if (!outcome.refusals.empty()) line += ", refusé(s) : " + std::to_string(outcome.refusals.size());
   return line;
+}
+
+std::string importPageLine(int pagesRead, int pagesToRead, const std::string& fileName) {
+  return "Page " + std::to_string(pagesRead) + "/" + std::to_string(pagesToRead) + " · " + fileName;
 }
 
 std::string importLastError(const ImportOutcome& outcome) { return joined(outcome.warnings, " "); }

@@ -31,6 +31,7 @@ DossierDocument buildImportedDocument(const FileInput& file, const ReadingResult
   d.detectedDate = detectDocumentDate(file.name + "\n" + reading.text);
   d.urgency = c.urgency;
   d.notes = c.notes;
+  if (reading.summary) d.notes.push_back(*reading.summary);
   if (incomplete) d.notes.push_back("Lecture documentaire à vérifier avant conclusion");
   if (reading.error) d.notes.push_back(*reading.error);
   d.suggestedActions = c.suggestedActions;
@@ -49,8 +50,8 @@ DossierDocument buildImportedDocument(const FileInput& file, const ReadingResult
   return d;
 }
 
-DossierDocument readAndClassifyFile(const FileInput& file, OcrSession& ocr) {
-  ReadingResult reading = readFileText(file, ocr);
+DossierDocument readAndClassifyFile(const FileInput& file, OcrSession& ocr, const ReadingControl& control) {
+  ReadingResult reading = readFileText(file, ocr, control);
   ClassifierInput input;
   input.name = file.name;
   input.mimeType = file.mimeType;

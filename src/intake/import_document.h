@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "intake/file_input.h"
 #include "intake/ocr_session.h"
+#include "intake/reading_control.h"
 #include "intake/reading_result.h"
 
 namespace ombrivel {
@@ -18,13 +19,14 @@ bool isIncompleteReading(const ReadingResult& reading);
 double lowerConfidenceForIncompleteReading(double confidence);
 
 // Pure assembly: fresh id, the current time as addedAt, the date found in the
-// name and text, the classification, and the reading fields.
+// name and text, the classification, and the reading fields. How the text was read
+// (the reading's summary, e.g. "PDF scanné lu par OCR · 12 pages") is a note of its own.
 DossierDocument buildImportedDocument(const FileInput& file, const ReadingResult& reading,
                                       const Classification& classification);
 
 // Reads the file (images through `ocr`), classifies it from its name, media type,
 // size and text, and builds the document. Never fails: an unreadable file still
 // gives a document, marked for review.
-DossierDocument readAndClassifyFile(const FileInput& file, OcrSession& ocr);
+DossierDocument readAndClassifyFile(const FileInput& file, OcrSession& ocr, const ReadingControl& control = {});
 
 }  // namespace ombrivel

@@ -23,7 +23,7 @@ Reader chooseReader(const FileInput& file) {
 
 }  // namespace
 
-ReadingResult readFileText(const FileInput& file, OcrSession& ocr) {
+ReadingResult readFileText(const FileInput& file, OcrSession& ocr, const ReadingControl& control) {
   const Reader reader = chooseReader(file);
   if (reader == Reader::None) return ReadingResult{};  // not_needed, metadata_only
 
@@ -32,7 +32,7 @@ ReadingResult readFileText(const FileInput& file, OcrSession& ocr) {
   switch (reader) {
     case Reader::Text: return readPlainText(bytes);
     case Reader::Image: return readImageText(bytes, ocr);
-    case Reader::Pdf: return readPdfText(bytes);
+    case Reader::Pdf: return readPdfText(bytes, ocr, control);
     case Reader::None: break;
   }
   return ReadingResult{};

@@ -18,6 +18,8 @@ struct ReadingResult {
   std::int64_t extractedChars = 0;         // UTF-16 length of the whole text, before any cut
   std::optional<std::int64_t> pageCount;   // PDFs that could be opened
   std::optional<std::string> error;        // French reason for a cut or a failure
+  // How the text was obtained, when it is worth telling ("PDF scanné lu par OCR · 12 pages").
+  std::optional<std::string> summary;
 };
 
 // A text shorter than this (UTF-16 code units) is too short to trust.
@@ -31,7 +33,7 @@ inline constexpr std::size_t kPdfKeepLimit = 20000;
 // Nothing read, with a reason: the shape every reader gives on failure.
 ReadingResult failedReading(const std::string& error);
 
-// The last two members are written only when present.
-OMBRIVEL_RECORD(ReadingResult, text, status, readingQuality, extractedChars, pageCount, error)
+// The optional members are written only when present.
+OMBRIVEL_RECORD(ReadingResult, text, status, readingQuality, extractedChars, pageCount, error, summary)
 
 }  // namespace ombrivel

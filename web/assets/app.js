@@ -92,6 +92,8 @@
       case 'file': return chooseFile(ask.accept || '');
       case 'readFile': return readBatchFile(ask.index);
       case 'clipboard': return writeClipboard(ask.text || '');
+      // A long import shows where it is; the answer says whether to go on.
+      case 'progress': return Promise.resolve(!cancelRequested);
       default: return Promise.resolve(null);
     }
   }
@@ -203,10 +205,15 @@
       return null;
     }
   }
+  // Set by the import's cancel button: the running import hears it at its next page
+  // (the button's click cannot wait behind the import like other events).
+  let cancelRequested = false;
+
   function postFiles(action, fileList) {
     const files = Array.from(fileList || []);
     if (!files.length) return;
     batchFiles = files;
+    cancelRequested = false;
     post({ type: 'action', action: action, args: { files: files.map((f) => ({ name: f.name, type: f.type, size: f.size })) } });
   }
 
@@ -342,6 +349,13 @@
 
   document.addEventListener('click', (event) => {
     if (event.target.closest('.skip-link')) { event.preventDefault(); focusSection(); return; }
+    const stop = event.target.closest('[data-cancel-import]');
+    if (stop) {
+      cancelRequested = true;
+      stop.disabled = true;
+      stop.textContent = 'Annulation en cours…';
+      return;
+    }
     const zone = event.target.closest('[data-drop]');
     if (zone && !event.target.matches('input[type=file]')) {
       const input = zone.querySelector('input[type=file][data-files]');

@@ -36,7 +36,8 @@ std::vector<FileInput> offeredFiles(const Json& list) {
 // Reads the batch with one reader per core, each with its own OCR engine: a reader loads
 // the French model once for the whole batch, at its first image. The page hands the
 // files' bytes over one at a time, on this thread, a little ahead of the readers; the
-// progress line names each file as its reading ends.
+// progress line names each file as its reading ends, and each page of a PDF as it is
+// read ("Page 3/12 · courrier.pdf"), when the person may also stop the batch.
 ImportOutcome readBatch(App& app, const std::vector<FileInput>& files) {
   AppState& s = app.state();
   const std::size_t total = files.size();
@@ -45,6 +46,8 @@ ImportOutcome readBatch(App& app, const std::vector<FileInput>& files) {
   for (const FileInput& f : files) accepted += checkFile(f, keys) ? 0 : 1;
   BatchReading reading;
   reading.workers = batchWorkers(accepted);
+  // The cores the file readers leave read the pages of a scanned PDF (one PDF alone gets them all).
+  reading.pageWorkers = pageWorkers(reading.workers);
   std::vector<std::unique_ptr<OcrSession>> engines(reading.workers);
   std::vector<std::size_t> loadedIndexes;  // batch position of each file handed over
   reading.load = [&](const FileInput& file, std::size_t batchIndex) {
@@ -55,8 +58,13 @@ ImportOutcome readBatch(App& app, const std::vector<FileInput>& files) {
     else loaded.bytes = std::string();  // the page could not read it: an empty reading, never a crash
     return loaded;
   };
-  reading.read = [&engines](const FileInput& file, std::size_t worker) {
-    return readAndClassifyFile(file, *engines[worker]);
+  reading.readPages = [&engines](const FileInput& file, std::size_t worker, const ReadingControl& control) {
+    return readAndClassifyFile(file, *engines[worker], control);
+  };
+  reading.page = [&](std::size_t position, int pagesRead, int pagesToRead) {
+    s.lastAction = importPageLine(pagesRead, pagesToRead, files[loadedIndexes[position]].name);
+    app.render();
+    return app.ui().showProgress();
   };
   reading.done = [&](const DossierDocument& d, std::size_t position, std::size_t) {
     s.lastAction = "Import en cours... " + std::to_string(loadedIndexes[position] + 1) + "/" + std::to_string(total) +
@@ -65,6 +73,11 @@ ImportOutcome readBatch(App& app, const std::vector<FileInput>& files) {
   };
   for (auto& engine : engines) engine = std::make_unique<OcrSession>();
   // The engines (about 100 MB each) go when this returns, not at the end of the action.
+  s.importRunning = true;
+  struct Running {
+    AppState& s;
+    ~Running() { s.importRunning = false; }
+  } running{s};
   return runImportBatch(files, keys, reading);
 }
 
@@ -98,6 +111,11 @@ void importFiles(App& app, const Json& args) {
   s.lastAction = "Import en cours...";
   app.render();
   const ImportOutcome outcome = readBatch(app, files);
+  if (outcome.cancelled) {
+    s.lastAction = "Import annulé : aucun document ajouté";
+    app.render();
+    return;
+  }
   if (!s.vault || s.vaultGeneration != startedWith) {
     app.reportError("Import interrompu : le coffre a été fermé ou remplacé pendant la lecture. Aucun document n'a été "
                     "ajouté.");

@@ -65,9 +65,17 @@ Html drawImportScreen(const View& v) {
                    {"aria-hidden", "true"}, {"data-files", "importFiles"}});
   h.close("div");
   h.el("p",
-       "Lecture locale : PDF texte, TXT/MD et OCR image. Les PDF scannés sans texte restent marqués à relire pour "
-       "éviter les conclusions fragiles.",
+       "Lecture locale : PDF texte, TXT/MD, OCR française des images et des PDF scannés (pages remises à "
+       "l'endroit). Un texte lu par OCR reste à vérifier avant conclusion.",
        {{"class", "note"}});
+  if (v.state.importRunning) {
+    // The line names the page being read ("Page 3/12 · courrier.pdf"); the import stops at
+    // the next page and keeps nothing when asked to.
+    h.open("div", {{"class", "import-progress"}, {"role", "status"}, {"aria-live", "polite"}});
+    h.el("p", v.state.lastAction, {{"id", "import-progress-line"}});
+    h.el("button", "Annuler l'import", {{"type", "button"}, {"class", "btn"}, {"data-cancel-import", "1"}});
+    h.close("div");
+  }
   h.close("section");
   h.open("aside", {{"class", "panel"}});
   h.el("h3", "Paquet mobile Ombrivel");

@@ -66,6 +66,7 @@ struct AppState {
   std::string qrPollSession;
   std::uint64_t qrPollTimer = 0;
   bool qrBusy = false;
+  bool importRunning = false;  // an import is reading its files: its screen shows the page and a way to stop
   // Updates: the update found by the last check and not yet installed, the host job
   // followed on a timer (empty when none), what kind it is, and the installation in
   // progress ({update, base}: the offer and the state each event starts from).

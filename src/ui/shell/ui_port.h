@@ -23,6 +23,9 @@ class UiPort {
   // Puts text on the clipboard; false when the page could not (no permission, no
   // clipboard), so the caller records nothing it did not do.
   virtual bool writeClipboard(const std::string& text) = 0;
+  // Shows the page as drawn now while the action goes on (a long import's progress);
+  // false when the person asked to stop it there. A port that cannot show it goes on.
+  virtual bool showProgress() { return true; }
   // Runs one host command: {ok, value, error}. Nothing when this page has no host to
   // talk to (a browser opened with --no-host).
   virtual std::optional<Json> invokeHost(const std::string& command, const Json& args) = 0;

@@ -130,6 +130,25 @@ void makeScannedPdf(const std::string& path, int pages, const TempDir& scratch) 
   run(cmd + " -o " + shellQuote(path));
 }
 
+std::string scanFixtures() {
+  static const std::string dir = [] {
+    const std::string script = std::string(OMBRIVEL_SOURCE_DIR) + "/tests/fixtures/make_scans.sh";
+#ifdef OMBRIVEL_BINARY
+    const std::string out = std::filesystem::path(OMBRIVEL_BINARY).parent_path().string() + "/test-scans";
+#else  // a benchmark reading these fixtures: no build folder of tests to keep them in
+    const std::string out = (std::filesystem::temp_directory_path() / "ombrivel-test-scans").string();
+#endif
+    std::filesystem::create_directories(out);
+    // The copy of the script kept beside its output says which script made it.
+    run("flock " + shellQuote(out + "/.lock") + " sh -c " +
+        shellQuote("cmp -s " + shellQuote(script) + " " + shellQuote(out + "/.made-by") + " || { " +
+                   shellQuote(script) + " " + shellQuote(out) + " >/dev/null && cp " + shellQuote(script) + " " +
+                   shellQuote(out + "/.made-by") + "; }"));
+    return out;
+  }();
+  return dir;
+}
+
 std::string prose(std::size_t n) {
   static const std::string kSentence =
       "La commission des droits et de l'autonomie a examine la demande de prestation. ";

@@ -30,6 +30,12 @@ void drawLetterImage(const std::string& path, const std::vector<std::string>& li
 // A PDF of `pages` pages, each only a picture of text (no text layer), via img2pdf.
 void makeScannedPdf(const std::string& path, int pages, const TempDir& scratch);
 
+// The folder of scanned letters made by tests/fixtures/make_scans.sh (scans, photo,
+// mixed PDF, limit cases, and each letter's text as LETTER.txt). Made once under the
+// build folder and reused while the script is unchanged; test programs running at the
+// same time wait for one another. Throws when the script fails.
+std::string scanFixtures();
+
 // `n` characters of French prose, never ending in a blank (ASCII only, so bytes =
 // characters = UTF-16 units).
 std::string prose(std::size_t n);

@@ -2,6 +2,8 @@
 // and the whole road from a file on disk to a classified document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures.h"
 #include "intake/import_document.h"
 #include "intake/read_file_text.h"
@@ -128,13 +130,16 @@ TEST(ImportedDocument, FromFileToClassifiedDocument) {
       EXPECT_DOUBLE_EQ(d.confidence, c.confidence);
       EXPECT_EQ(d.needsReview, false);
     } else {
-      EXPECT_EQ(r.status, OcrStatus::unsupported);
+      // Two short scanned pages, read by OCR: too little text to be trusted whole.
+      EXPECT_EQ(r.status, OcrStatus::partial);
+      EXPECT_EQ(r.readingQuality, ReadingQuality::uncertain);
+      EXPECT_EQ(d.organization, "MDPH");
       EXPECT_DOUBLE_EQ(d.confidence, lowerConfidenceForIncompleteReading(c.confidence));
       EXPECT_EQ(d.needsReview, true);
-      EXPECT_EQ(d.notes.back(), r.error);
+      EXPECT_NE(std::find(d.notes.begin(), d.notes.end(), "PDF scanné lu par OCR · 2 pages"), d.notes.end());
     }
   }
-  EXPECT_EQ(ocr.modelLoads(), 0) << "PDFs never need the OCR model";
+  EXPECT_EQ(ocr.modelLoads(), 1) << "the text PDF needs no model, the scan loads it once";
 }
 
 }  // namespace

@@ -69,6 +69,9 @@ class ScriptedUi : public UiPort {
   std::vector<std::string> fileBytes;  // the dropped batch's contents, by index
   std::function<void(int)> whileReading;  // what the person does while a file is read
   int bytesRead = 0;
+  // A long import showing its progress: the answer is whether to go on (default: yes).
+  bool showProgress() override { return whileProgress ? whileProgress() : true; }
+  std::function<bool()> whileProgress;
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   std::deque<bool> confirmAnswers;

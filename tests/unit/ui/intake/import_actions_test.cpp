@@ -1,7 +1,11 @@
 // The import batch and the text review, through the real App with real readers.
 #include "support/app_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include "vault/vault_crypto.h"
 #include "ui/shell/settings_keys.h"
 
@@ -108,6 +112,63 @@ TEST(ImportActions, ABatchWritesNothingWhenItsVaultWasClosedOrReplacedMeanwhile)
     Vault stored = decryptVault("correct horse", *l.store.get(keys::kVault));
     EXPECT_TRUE(stored.documents.empty());
   }
+}
+
+// A scanned letter of two pages, each only a picture of its text (no text layer).
+std::string scannedLetter(const TempDir& dir) {
+  const std::string cmd =
+      "cd '" + dir.path() + "' && for p in 1 2; do convert -size 1240x1754 xc:white -density 150 -units "
+      "PixelsPerInch -fill black -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -pointsize 26 "
+      "-annotate +90+160 'Maison départementale des personnes handicapées' "
+      "-annotate +90+220 \"Page $p : notification de décision de la commission\" "
+      "-annotate +90+280 'La commission a prononcé un refus de la prestation.' "
+      "-annotate +90+340 'Recours possible dans un délai de deux mois.' page$p.png || exit 1; done && "
+      "img2pdf page1.png page2.png -o courrier.pdf";
+  if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot make the scanned letter";
+  std::ifstream in(dir.file("courrier.pdf"), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ImportActions, AScannedPdfShowsItsPagesAndCanBeCancelledBetweenThem) {
+  TempDir dir;
+  const std::string pdf = scannedLetter(dir);
+  Launch l(dir.path());
+  l.action("unlockOrCreate", Json{{"password", "correct horse"}});
+  l.section("import");
+  l.ui.confirmAnswers = {true};
+  std::vector<std::string> lines;
+  bool cancelOffered = true;
+  l.ui.whileProgress = [&] {
+    lines.push_back(l.app.state().lastAction);
+    cancelOffered = cancelOffered && l.htmlHas("data-cancel-import") && l.htmlHas(">" + lines.back() + "<");
+    return true;
+  };
+  l.ui.fileBytes = {pdf};
+  const Json files = Json{{"files", Json::array({fileMeta("courrier.pdf", "application/pdf", pdf.size())})}};
+  l.action("importFiles", files);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Page 1/2 · courrier.pdf", "Page 2/2 · courrier.pdf"}));
+  EXPECT_TRUE(cancelOffered) << "the screen shows the page line and the cancel button while reading";
+  ASSERT_EQ(l.app.state().vault->documents.size(), 1u);
+  const DossierDocument& d = l.app.state().vault->documents[0];
+  EXPECT_EQ(d.organization, "MDPH");
+  EXPECT_EQ(d.pageCount, 2);
+  EXPECT_NE(std::find(d.notes.begin(), d.notes.end(), "PDF scanné lu par OCR · 2 pages"), d.notes.end());
+  EXPECT_FALSE(l.app.state().importRunning) << "the page line and its button go with the import";
+
+  // The same letter under another name, stopped at its first page: nothing is kept.
+  const std::string before = *l.store.get(keys::kVault);
+  lines.clear();
+  l.ui.whileProgress = [&] {
+    lines.push_back(l.app.state().lastAction);
+    return false;
+  };
+  l.ui.fileBytes = {pdf};
+  l.action("importFiles", Json{{"files", Json::array({fileMeta("copie.pdf", "application/pdf", pdf.size())})}});
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(l.app.state().vault->documents.size(), 1u);
+  EXPECT_EQ(l.app.state().lastAction, "Import annulé : aucun document ajouté");
+  EXPECT_EQ(*l.store.get(keys::kVault), before);
+  EXPECT_FALSE(l.app.state().importRunning);
 }
 
 TEST(ImportActions, TextReviewRewritesTheReading) {
