@@ -24,7 +24,8 @@ else
 fi
 
 echo "== Desktop window tests (Xvfb, WebKitWebDriver; pictures in test-results/desktop/)"
-OMBRIVEL_BINARY="$PWD/build/ombrivel" timeout 900 xvfb-run -a -s "-screen 0 1280x900x24" \
+# A bound on a hung window, well above the suite's usual ten to fifteen minutes.
+OMBRIVEL_BINARY="$PWD/build/ombrivel" timeout 1800 xvfb-run -a -s "-screen 0 1280x900x24" \
   node --test --test-concurrency=1 tests/desktop/ || status=1
 
 echo "== End-to-end tests (Chromium)"
