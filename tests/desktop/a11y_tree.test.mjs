@@ -295,9 +295,15 @@ test('a screen reader reads every drawing of a first visit, made with Tab, Enter
     tree = await s.waitTree(statusSays(/1 document\(s\) importé\(s\)/), 'the import in the status line', 40000);
     check(tree, 'après import');
     // Spoken without the focus moving: the bus signalled the new message in the live region.
-    const spoken = (await s.reader.ask({ cmd: 'announcements' })).announcements;
-    assert.ok(spoken.some((a) => a.live === 'polite' && /1 document\(s\) importé\(s\)/.test(a.text)),
-      `the import is signalled by the live region: ${JSON.stringify(spoken)}`);
+    // Its events reach the reader on their own time, possibly after the tree shows the
+    // line: they are gathered for a while.
+    const spoken = [];
+    const said = () => spoken.some((a) => a.live === 'polite' && /1 document\(s\) importé\(s\)/.test(a.text));
+    for (const end = Date.now() + 10000; !said() && Date.now() < end;) {
+      spoken.push(...(await s.reader.ask({ cmd: 'announcements' })).announcements);
+      if (!said()) await new Promise((r) => setTimeout(r, 250));
+    }
+    assert.ok(said(), `the import is signalled by the live region: ${JSON.stringify(spoken)}`);
 
     // Open the dossier and read the letter's explanation: its heading sits under the
     // panel's, and its text is in the tree.

@@ -47,7 +47,8 @@ test('without a session bus, a second window on the same data directory says why
   try {
     window = await DesktopWindow.launch({ dataDir, env });
     second = start(['--data-dir', dataDir], env);
-    await until(() => second.stderr.includes(busy(dataDir)) || second.code !== undefined, 'the refusal');
+    // The line and its end may come in two writes.
+    await until(() => second.stderr.includes(busy(dataDir) + '\n') || second.code !== undefined, 'the refusal');
     assert.ok(second.stderr.includes(busy(dataDir) + '\n'), second.stderr);
 
     // What it shows is the message, never a second application window; closing the
