@@ -33,6 +33,7 @@ Session::Session(SettingsStore& store, HostInvoker host, AutoLockOptions autoLoc
       host_(std::move(host)),
       app_(std::make_unique<App>(store, static_cast<UiPort&>(*this), ombrivelInterface())) {
   app_->readDocumentsAhead();
+  app_->deferNavigationLogFlush(true);  // stored once each answer is out (run())
   thread_ = std::thread([this] { run(); });
 }
 
@@ -242,7 +243,7 @@ void Session::run() {
     scrubStack();
     const bool open = app_->state().hasVault();
     const int minutes = app_->state().autoLockMinutes;
-    std::lock_guard<std::mutex> lock(mu_);
+    std::unique_lock<std::mutex> lock(mu_);
     vaultOpen_ = open;
     if (minutes <= 0) timer_.setDelay(std::nullopt);
     else timer_.setDelay(autoLock_.fixedDelay ? autoLock_.fixedDelay : InactivityTimer::Delay(std::chrono::minutes(minutes)));
@@ -260,6 +261,10 @@ void Session::run() {
       (*step_)["id"] = currentId_;
     }
     cv_.notify_all();
+    lock.unlock();
+    // The answer is on its way; the log's durable write no longer delays it. The next
+    // event waits for this thread, so the App is still used by one thread at a time.
+    app_->flushNavigationLog();
   }
 }
 

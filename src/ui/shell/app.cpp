@@ -143,7 +143,7 @@ void App::handleEvent(const Json& event) {
     readAheadGeneration_ = state_.vaultGeneration;
     startReadingAhead(*state_.vault, interface_.readAhead);
   }
-  flushNavigationLog();
+  if (!deferNavFlush_) flushNavigationLog();
 }
 
 void App::runAction(const std::string& name, const Json& args) {

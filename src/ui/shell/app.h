@@ -81,9 +81,14 @@ class App {
   // Shows a failure: sets lastError and opens a message box.
   void reportError(const std::string& message);
 
+  // The navigation log is stored at the end of each event. A caller that answers the
+  // page first (the browser mode's session) defers it and calls flushNavigationLog once
+  // the answer is out: the store's durable write costs a click several milliseconds.
+  void deferNavigationLogFlush(bool defer) { deferNavFlush_ = defer; }
+  void flushNavigationLog();
+
  private:
   void runAction(const std::string& name, const Json& args);  // unknown names do nothing
-  void flushNavigationLog();
 
   SettingsStore& store_;
   UiPort& ui_;
@@ -91,6 +96,7 @@ class App {
   std::string html_;
   Json effects_ = Json::array();
   bool navDirty_ = false;
+  bool deferNavFlush_ = false;
   // What the last update attempt left, read once per process: a reload of the page
   // shows it again rather than finding the record already consumed.
   std::optional<Json> updateOutcome_;
