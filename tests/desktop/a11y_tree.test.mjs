@@ -112,10 +112,18 @@ class ScreenReaderSession {
       if (i > 100) throw new Error('the accessibility bus did not start');
       await sleep(100);
     }
-    s.program = spawn(binary, ['--data-dir', s.dataDir, '--update-site', '127.0.0.1:9'],
-      { env, cwd: s.letters, detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
-    s.programLog = '';
-    s.program.stderr.on('data', (c) => { s.programLog += c; });
+    // On a busy machine GTK was seen failing, now and then, to open the X display that
+    // xdotool had just reached; the program then says so and ends at once. Such a start
+    // is tried again, twice at most (any other failure shows in the checks below).
+    for (let attempt = 1; ; ++attempt) {
+      s.program = spawn(binary, ['--data-dir', s.dataDir, '--update-site', '127.0.0.1:9'],
+        { env, cwd: s.letters, detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
+      s.programLog = '';
+      s.program.stderr.on('data', (c) => { s.programLog += c; });
+      const ended = await Promise.race([new Promise((r) => s.program.once('exit', () => r(true))), sleep(3000).then(() => false)]);
+      if (!ended || !/Aucun affichage graphique/.test(s.programLog) || attempt === 3) break;
+      await sleep(1000);
+    }
     s.reader = new TreeReader(env);
     await s.reader.ready;
     await s.waitTree((t) => t.documents.length > 0 && t.headings.some((h) => h.level === '2'), 'the first drawing', 30000);
