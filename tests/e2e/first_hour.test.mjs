@@ -11,6 +11,11 @@ before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
 const go = async (page, section) => { await page.evaluate((s) => window.ombrivelSwitchSection(s), section); await settle(page); };
+const chooseHome = async (page) => { await page.getByRole('button', { name: /^Particulier/ }).click(); await settle(page); };
+const loadDemo = async (page) => {
+  await page.getByRole('button', { name: 'Dossier de démonstration' }).first().click();
+  await settle(page);
+};
 
 test('the forms search answers beside the field, and its chips show the query', async () => {
   const server = await startServer();
@@ -76,10 +81,8 @@ test('the alerts and the history are reachable from the dossier and the home scr
   try {
     const page = await openPage(browser, server.url);
     page.on('dialog', (d) => d.accept());
-    await page.getByRole('button', { name: /^Particulier/ }).click();
-    await settle(page);
-    await page.getByRole('button', { name: 'Dossier de démonstration' }).first().click();
-    await settle(page);
+    await chooseHome(page);
+    await loadDemo(page);
     const routes = [
       { from: 'home', button: 'Voir toutes les alertes', heading: 'Alertes IA' },
       { from: 'home', button: "Voir l'historique", heading: 'Timeline intelligente' },
@@ -110,10 +113,8 @@ test('panels far below the window keep their text for screen readers and find-in
   try {
     const page = await openPage(browser, server.url);
     page.on('dialog', (d) => d.accept());
-    await page.getByRole('button', { name: /^Particulier/ }).click();
-    await settle(page);
-    await page.getByRole('button', { name: 'Dossier de démonstration' }).first().click();
-    await settle(page);
+    await chooseHome(page);
+    await loadDemo(page);
     await go(page, 'dossier');
     const far = 'Graphe relationnel du dossier';
     const below = await page.getByRole('heading', { name: far }).evaluate((h) => h.getBoundingClientRect().top - window.innerHeight);
@@ -134,8 +135,7 @@ test('the phone card before a pairing, and the simple mode sidebar at 1280×820'
   try {
     const page = await openPage(browser, server.url);
     page.on('dialog', (d) => d.accept());
-    await page.getByRole('button', { name: /^Particulier/ }).click();
-    await settle(page);
+    await chooseHome(page);
     await go(page, 'mobile');
     const card = page.locator('#local-qr-transfer-card');
     assert.equal(await card.getByText('expire en 5 min').count(), 0, 'no expiry without a code');
@@ -143,8 +143,7 @@ test('the phone card before a pairing, and the simple mode sidebar at 1280×820'
     await card.getByText("Aucun QR pour l'instant").waitFor();
 
     await go(page, 'home');
-    await page.getByRole('button', { name: 'Dossier de démonstration' }).first().click();
-    await settle(page);
+    await loadDemo(page);
     await page.getByRole('button', { name: 'Mode simple' }).click();
     await settle(page);
     for (const role of ['particulier', 'pro']) {

@@ -76,10 +76,8 @@ bool isWordUnit(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c >= 0x80;
 }
 
-bool isWordByte(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u >= 0x80;
-}
+// A UTF-8 byte of a letter outside ASCII is >= 0x80, as that letter's UTF-16 unit is.
+bool isWordByte(char c) { return isWordUnit(static_cast<unsigned char>(c)); }
 
 // Whether the word ending before `after` ends there, or with a plural "s" or "x"
 // ("main" in "mains").

@@ -54,8 +54,8 @@ void chips(Html& h, const std::vector<std::string>& items) {
 // The result is counted beside the field, where the person looks while typing: the list
 // itself is far below (the section is many screens tall). The count is a live region,
 // so a screen reader says it too, and a button takes the focus down to the list.
-void searchCount(Html& h, const std::string& query, std::size_t found) {
-  const bool asked = !foldText(query).empty();
+void searchCount(Html& h, const std::string& folded, std::size_t found) {
+  const bool asked = !folded.empty();
   h.open("div", {{"class", "search-count"}});
   std::string count;
   if (asked)
@@ -86,9 +86,9 @@ void hero(Html& h, const std::string& query, std::size_t found) {
                    {"data-on", "input"},
                    {"aria-describedby", "forms-search-count"},
                    {"autocomplete", "off"}});
-  searchCount(h, query, found);
   // A chip is pressed while the query is its own: typing something else releases it.
   const std::string folded = foldText(query);
+  searchCount(h, folded, found);
   h.open("div", {{"class", "chips"}, {"aria-label", "Recherches rapides"}, {"role", "group"}});
   for (const std::string& chip : cerfaSearchChips())
     h.el("button", chip,
