@@ -8,6 +8,7 @@
 #include "analysis/walking_perimeter.h"
 #include "core/document_memo.h"
 #include "core/text/extractors.h"
+#include "core/read_text_folds.h"
 #include "core/text/fold.h"
 #include "core/text/ocr_repair.h"
 #include "core/unicode.h"
@@ -29,7 +30,7 @@ constexpr int kOrangeFrom = 45;
 constexpr std::size_t kRichStoryUnits = 1200;
 
 std::string assessmentText(const DossierDocument& d) {
-  return foldTextDashes(documentLabels(d) + ' ' + d.ocrText.value_or(""));
+  return joinFolded(foldTextDashes(documentLabels(d)), *foldedOnce(d.ocrText.value_or(""), foldTextDashes));
 }
 
 bool hasAnyIntent(const DossierDocument& d, const std::vector<std::string>& codes) {
@@ -61,7 +62,8 @@ struct DocumentFacts {
 };
 
 DocumentFacts factsOfDocument(const DossierDocument& d) {
-  const std::string text = foldTextDashes(d.ocrText.value_or(""));
+  const std::shared_ptr<const std::string> read = foldedOnce(d.ocrText.value_or(""), foldTextDashes);
+  const std::string& text = *read;
   const std::string folded = joinFolded(foldTextDashes(documentLabels(d)), text);
   DocumentFacts f{medicalIn(d, folded), mdphIn(d, folded), storyIn(d, folded), std::nullopt};
   // The name, a line break and the read text.

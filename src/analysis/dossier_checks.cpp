@@ -8,6 +8,7 @@
 #include "analysis/walking_perimeter.h"
 #include "core/document_memo.h"
 #include "core/text/extractors.h"
+#include "core/read_text_folds.h"
 #include "core/text/fold.h"
 #include "core/text/text_util.h"
 
@@ -29,7 +30,7 @@ constexpr int kStaleMonths = 6;
 std::string checkText(const DossierDocument& d, const std::string& foldedReadText) {
   return joinFolded(foldText(documentLabels(d)), foldedReadText);
 }
-std::string checkText(const DossierDocument& d) { return checkText(d, foldText(d.ocrText.value_or(""))); }
+std::string checkText(const DossierDocument& d) { return checkText(d, *foldedOnce(d.ocrText.value_or(""), foldText)); }
 
 bool medicalIn(const DossierDocument& d, const std::string& folded) {
   return d.hasIntent("MEDICAL_CERTIFICATE") || mentionsAny(folded, pieceKeywords().medical, foldText);
@@ -69,7 +70,8 @@ struct CheckFacts {
 };
 
 CheckFacts checkFactsOf(const DossierDocument& d) {
-  const std::string text = foldText(d.ocrText.value_or(""));
+  const std::shared_ptr<const std::string> read = foldedOnce(d.ocrText.value_or(""), foldText);
+  const std::string& text = *read;
   const std::string folded = checkText(d, text);
   CheckFacts f;
   f.mdph = mdphIn(d, folded);
@@ -77,8 +79,9 @@ CheckFacts checkFactsOf(const DossierDocument& d) {
   f.story = storyIn(d, folded);
   const std::string measured = measureText(d, text);
   f.walking = walkingOf(measured);
-  f.pain = extractPainScore(measured);
-  f.upperLimb = mentionsUpperLimb(measured);
+  // `measured` is folded already, and folding again changes nothing.
+  f.pain = extractPainScoreFolded(measured);
+  f.upperLimb = mentionsAny(measured, upperLimbWords(), foldText);
   f.date = detectDocumentDate(d.name + "\n" + d.ocrText.value_or(""));
   return f;
 }

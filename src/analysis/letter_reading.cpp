@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "analysis/letter_reading_table.h"
+#include "core/read_text_folds.h"
 #include "core/text/fold.h"
 #include "core/text/ocr_repair.h"
 #include "core/text/phrase_groups.h"
@@ -139,7 +140,7 @@ DocumentTexts documentTexts(const DossierDocument& d) {
   const KeywordLists::Piece name = piece(foldText(d.name)), type = piece(foldText(d.type)),
                             org = piece(foldText(d.organization)), intents = piece(foldText(joined(d.intents, " "))),
                             notes = piece(foldText(joined(d.notes, " "))),
-                            actions = piece(foldText(joined(d.suggestedActions, " "))), text = piece(foldText(ocr)),
+                            actions = piece(foldText(joined(d.suggestedActions, " "))), text = piece(*foldedOnce(ocr, foldText)),
                             repaired = piece(ocr.empty() ? std::string() : foldText(repairOcrText(ocr)));
   DocumentTexts t;
   t.inFull = lists.joined({&name, &type, &org, &intents, &notes, &actions, &text, &repaired});

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/document_memo.h"
+#include "core/read_text_folds.h"
 #include "core/text/fold.h"
 #include "core/text/folded_pieces.h"
 #include "core/text/js_regex.h"
@@ -95,6 +96,20 @@ std::string searchCorpus(const std::vector<DossierDocument>& documents) {
   for (const DossierDocument& d : documents) pieces.push_back(std::make_shared<const std::string>(searchPiece(d)));
   return joinFoldedPieces(pieces);
 }
+
+namespace {
+
+// One document's fullCorpus, folded: the labels, notes and actions folded here, the read
+// text folded once for every analysis (foldedOnce), joined as their fold would be.
+std::string foldedFullCorpus(const DossierDocument& d, TextFold fold) {
+  std::string labels;
+  appendLabels(labels, d);
+  appendList(labels, d.notes);
+  appendList(labels, d.suggestedActions);
+  return joinFolded(fold(labels), *foldedOnce(d.ocrText.value_or(""), fold));
+}
+
+}  // namespace
 
 std::string fullCorpus(const std::vector<DossierDocument>& documents) {
   std::string out;
@@ -258,7 +273,7 @@ std::vector<PackSearchResult> searchWholeDossier(const std::vector<DossierDocume
   DocumentMemo<PackSearchIndex::Digest>& memo =
       keptPerDocument<PackSearchIndex::Digest>(KeptPerDocument::packSearchDigest);
   return packSearchIndex().searchDigests(
-      memo.of(documents, [](const DossierDocument& d) { return packSearchIndex().digest(foldTextDashes(fullCorpus({d}))); }),
+      memo.of(documents, [](const DossierDocument& d) { return packSearchIndex().digest(foldedFullCorpus(d, foldTextDashes)); }),
       limit);
 }
 
@@ -266,7 +281,7 @@ PiecePresence wholeDossierPieces(const std::vector<DossierDocument>& documents) 
   DocumentMemo<PhraseAutomaton::PieceDigest>& memo =
       keptPerDocument<PhraseAutomaton::PieceDigest>(KeptPerDocument::packPieceDigest);
   return PiecePresence(memo.of(documents, [](const DossierDocument& d) {
-                         return pieceDigest(foldText(fullCorpus({d})), PieceUse::actionCards);
+                         return pieceDigest(foldedFullCorpus(d, foldText), PieceUse::actionCards);
                        }),
                        PieceUse::actionCards);
 }

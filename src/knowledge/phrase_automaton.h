@@ -1,11 +1,14 @@
 #pragma once
 // Finds which of a fixed set of byte strings occur in a text, in one pass over the
-// text (Aho–Corasick). The dossier guidance searches the packs with the whole
+// text (Aho–Corasick, PhraseGroups with one group per phrase). The dossier guidance searches the packs with the whole
 // dossier's text as the query; one std::string::find per pack phrase would read that
 // text once per phrase.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/text/phrase_groups.h"
 
 namespace ombrivel {
 
@@ -16,7 +19,7 @@ class PhraseAutomaton {
   void build();
   // found[id] is true when phrase `id` occurs somewhere in `text`.
   std::vector<bool> scan(const std::string& text) const;
-  std::size_t size() const { return phraseCount_; }
+  std::size_t size() const { return phrases_.size(); }
 
   // What one piece of a long text holds, and its edges (pieceEdges): the phrases of
   // the pieces joined by blanks (joinFoldedPieces) are then found by scanPieces
@@ -30,18 +33,9 @@ class PhraseAutomaton {
   std::vector<bool> scanPieces(const std::vector<const PieceDigest*>& pieces) const;
 
  private:
-  struct Node {
-    std::vector<std::pair<unsigned char, int>> edges;  // trie children, sorted by byte
-    int fail = 0;
-    int outLink = -1;          // nearest node on the fail chain that ends a phrase
-    std::vector<int> phrases;  // phrases ending exactly here
-  };
-  int child(int node, unsigned char c) const;
-  int step(int node, unsigned char c) const;
-
-  std::vector<Node> nodes_{1};
-  int rootNext_[256] = {};  // the root's full transition table (0 = stay at root)
-  std::size_t phraseCount_ = 0;
+  std::vector<std::string> phrases_;
+  // One group per phrase, in one table-driven automaton (built by build()).
+  std::shared_ptr<const PhraseGroups> groups_;
   std::size_t longest_ = 1;  // bytes of the longest phrase: how far one reaches past a seam
 };
 

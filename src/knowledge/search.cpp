@@ -139,36 +139,12 @@ std::vector<ScenarioMatch> scenariosAmongFound(const std::vector<bool>& phraseFo
   return active;
 }
 
-// The query words once each, in first-seen order. A repeated query word counts as
-// many times as it was typed.
-struct DistinctWords {
-  std::vector<std::string> words;
-  std::vector<int> multiplicity;
-};
-
-// The words of at least two UTF-16 units of a folded query, each once in order of first
-// appearance, with its count. A whole dossier has millions of words but a few thousand
-// distinct ones: they are counted in place, never copied one by one.
-DistinctWords distinctWords(const std::string& folded) {
-  DistinctWords distinct;
-  std::unordered_map<std::string_view, std::size_t> position;
-  const std::string_view text = folded;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view w = text.substr(start, end - start);
-    start = end + 1;
-    // Five bytes or more hold at least two units; shorter words are measured.
-    if (w.size() < 5 && utf16Length(std::string(w)) < kMinWordUnits) continue;
-    auto [it, added] = position.emplace(w, distinct.words.size());
-    if (added) {
-      distinct.words.emplace_back(w);
-      distinct.multiplicity.push_back(0);
-    }
-    ++distinct.multiplicity[it->second];
-  }
-  return distinct;
+// UTF-16 units of a word of valid UTF-8 (a fold's), without copying it: every byte that
+// starts a character is a unit, and a four-byte character is two.
+std::size_t unitsOf(std::string_view word) {
+  std::size_t units = 0;
+  for (unsigned char b : word) units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+  return units;
 }
 
 // Scores the index's values against one query, as scorePrepared does, from the
@@ -371,10 +347,28 @@ std::vector<PackSearchResult> PackSearchIndex::searchFolded(const std::string& f
 }
 
 std::vector<std::pair<std::uint32_t, int>> PackSearchIndex::partsIn(const std::string& folded) const {
+  // Each word of the query is looked up as it comes: a letter holds a few thousand words,
+  // and only those that are parts are kept, then counted.
+  std::vector<std::uint32_t> found;
+  const std::string_view text = folded;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view w = text.substr(start, end - start);
+    start = end + 1;
+    // Five bytes or more hold at least two units; shorter words are measured.
+    if (w.size() < 5 && unitsOf(w) < kMinWordUnits) continue;
+    if (auto it = parts_.find(w); it != parts_.end()) found.push_back(it->second);
+  }
+  std::sort(found.begin(), found.end());
   std::vector<std::pair<std::uint32_t, int>> out;
-  const DistinctWords distinct = distinctWords(folded);
-  for (std::size_t q = 0; q < distinct.words.size(); ++q)
-    if (auto it = parts_.find(distinct.words[q]); it != parts_.end()) out.emplace_back(it->second, distinct.multiplicity[q]);
+  for (std::size_t i = 0; i < found.size();) {
+    std::size_t j = i;
+    while (j < found.size() && found[j] == found[i]) ++j;
+    out.emplace_back(found[i], static_cast<int>(j - i));
+    i = j;
+  }
   return out;
 }
 

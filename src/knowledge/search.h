@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -97,7 +98,11 @@ class PackSearchIndex {
   // Every substring of at least two bytes of those words ("parts"). A query word counts
   // for a value when a value word contains it, so only a query word that is a part can
   // ever count: a query is read as its parts' counts, whatever its length.
-  std::unordered_map<std::string, std::uint32_t> parts_;
+  struct PartHash {
+    using is_transparent = void;  // looked up by the query's string_views
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::uint32_t, PartHash, std::equal_to<>> parts_;
   std::vector<std::vector<std::uint32_t>> partsOfWord_;  // per entry of words_
   // Per gated pack, the automaton ids of its gate words.
   std::vector<std::pair<int, std::vector<int>>> gateIds_;

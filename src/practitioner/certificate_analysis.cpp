@@ -6,6 +6,7 @@
 
 #include "core/document_memo.h"
 #include "core/french_date.h"
+#include "core/read_text_folds.h"
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "core/text/phrase_groups.h"
@@ -62,7 +63,7 @@ FoldedDocument foldDocument(const DossierDocument& d) {
           foldText(joined(d.intents, " ")),
           foldText(joined(d.notes, " ")),
           foldText(joined(d.suggestedActions, " ")),
-          d.ocrText ? foldText(*d.ocrText) : std::string()};
+          d.ocrText ? *foldedOnce(*d.ocrText, foldText) : std::string()};
 }
 
 // Medical documents, for the certificate assistant, are those whose labels or read text

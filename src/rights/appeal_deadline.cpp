@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/document_memo.h"
+#include "core/read_text_folds.h"
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
 #include "rights/appeal_deadline_table.h"
@@ -178,8 +179,9 @@ Json toJson(const AppealDeadline& d) {
   return j;
 }
 
-AppealDeadline readAppealDeadline(const std::string& text, std::optional<CalendarDay> receivedOn) {
-  const std::string folded = foldText(text);
+namespace {
+
+AppealDeadline readFoldedLetter(const std::string& folded, std::optional<CalendarDay> receivedOn) {
   AppealDeadline out;
   out.delay = statedDelay(folded);
 
@@ -208,6 +210,12 @@ AppealDeadline readAppealDeadline(const std::string& text, std::optional<Calenda
   return out;
 }
 
+}  // namespace
+
+AppealDeadline readAppealDeadline(const std::string& text, std::optional<CalendarDay> receivedOn) {
+  return readFoldedLetter(foldText(text), receivedOn);
+}
+
 AppealDeadline withDaysLeft(AppealDeadline reading, CalendarDay today) {
   reading.daysLeft.reset();
   if (reading.deadline)
@@ -222,7 +230,8 @@ AppealDeadline appealDeadline(const std::string& text, std::optional<CalendarDay
 std::vector<std::shared_ptr<const AppealDeadline>> appealDeadlinesOf(const std::vector<DossierDocument>& documents) {
   return keptPerDocument<AppealDeadline>(KeptPerDocument::appealDeadlines).of(documents, [](const DossierDocument& d) {
     // A stored day that does not read (a hand-edited vault) counts as not given.
-    return readAppealDeadline(d.ocrText.value_or(""), parseCalendarDay(d.receivedOn.value_or("")));
+    return readFoldedLetter(*foldedOnce(d.ocrText.value_or(""), foldText),
+                            parseCalendarDay(d.receivedOn.value_or("")));
   });
 }
 

@@ -4,8 +4,10 @@
 #include <map>
 
 #include "core/document_memo.h"
+#include "core/read_text_folds.h"
 #include "core/text/fold.h"
 #include "core/text/folded_pieces.h"
+#include "core/text/phrase_groups.h"
 #include "core/text/text_util.h"
 #include "rights/pre_evaluation_table.h"
 
@@ -23,8 +25,9 @@ constexpr std::size_t kPointsShown = 4;
 // One document's part of the folded dossier text: labels, intents, notes, actions and
 // the read text.
 std::string preEvaluationPiece(const DossierDocument& d) {
-  return foldText(d.name + " " + d.type + " " + d.organization + " " + joined(d.intents, " ") + " " +
-                  joined(d.notes, " ") + " " + joined(d.suggestedActions, " ") + " " + d.ocrText.value_or(""));
+  return joinFolded(foldText(d.name + " " + d.type + " " + d.organization + " " + joined(d.intents, " ") + " " +
+                             joined(d.notes, " ") + " " + joined(d.suggestedActions, " ")),
+                    *foldedOnce(d.ocrText.value_or(""), foldText));
 }
 
 // The longest folded signal word, in bytes: how far a word may reach into a document
@@ -39,6 +42,22 @@ std::size_t longestSignalWord() {
   return longest;
 }
 
+// Every row's words, folded, in one automaton: a document is read once for all rows.
+// Words that fold to nothing say nothing and are left out (as mentionsAny does).
+const PhraseGroups& signalWords() {
+  static const PhraseGroups groups = [] {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : rightsSignalTable()) {
+      std::vector<std::string> words;
+      for (const std::string& w : row.words)
+        if (std::string f = foldText(w); !f.empty()) words.push_back(std::move(f));
+      rows.push_back(std::move(words));
+    }
+    return PhraseGroups(rows);
+  }();
+  return groups;
+}
+
 // Which signal rows a document mentions, and its edges for the seams; kept while the
 // document is unchanged, so a new document is the only one read again.
 struct DocumentSignals {
@@ -49,7 +68,7 @@ struct DocumentSignals {
 DocumentSignals signalsOf(const DossierDocument& d) {
   const std::string piece = preEvaluationPiece(d);
   DocumentSignals out;
-  for (const auto& row : rightsSignalTable()) out.rows.push_back(mentionsAny(piece, row.words, foldText));
+  out.rows = signalWords().find(piece);
   out.edges = pieceEdges(piece, longestSignalWord());
   return out;
 }
@@ -65,10 +84,9 @@ std::map<RightsSignal, bool> dossierSignals(const Vault& vault) {
     for (std::size_t i = 0; i < table.size(); ++i) found[i] = found[i] || d->rows[i];
     edges.push_back(&d->edges);
   }
-  const std::string seams = seamText(edges);
+  const std::vector<bool> inSeams = signalWords().find(seamText(edges));
   std::map<RightsSignal, bool> has;
-  for (std::size_t i = 0; i < table.size(); ++i)
-    has[table[i].signal] = found[i] || mentionsAny(seams, table[i].words, foldText);
+  for (std::size_t i = 0; i < table.size(); ++i) has[table[i].signal] = found[i] || inSeams[i];
   return has;
 }
 

@@ -1,6 +1,7 @@
 #include "rights/rights_text.h"
 
 #include "core/document_memo.h"
+#include "core/read_text_folds.h"
 #include "core/text/fold.h"
 #include "core/text/folded_pieces.h"
 #include "core/text/js_regex.h"
@@ -25,9 +26,10 @@ constexpr char kSpaceUnit = '\x81';  // non-ASCII white space (U+00A0, U+2028…
 namespace {
 
 std::string documentFold(const DossierDocument& d) {
-  return foldTextPunctuation(d.name + "\n" + d.type + "\n" + d.organization + "\n" + joined(d.intents, " ") + "\n" +
-                             joined(d.notes, " ") + "\n" + joined(d.suggestedActions, " ") + "\n" +
-                             d.ocrText.value_or(""));
+  // The read text's fold is shared with the other analyses (foldedOnce).
+  return joinFolded(foldTextPunctuation(d.name + "\n" + d.type + "\n" + d.organization + "\n" + joined(d.intents, " ") +
+                                        "\n" + joined(d.notes, " ") + "\n" + joined(d.suggestedActions, " ")),
+                    *foldedOnce(d.ocrText.value_or(""), foldTextPunctuation));
 }
 
 }  // namespace

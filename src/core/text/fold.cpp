@@ -114,6 +114,12 @@ std::string foldText(const std::string& text) { return fold(text, Extra::kNone);
 std::string foldTextDashes(const std::string& text) { return fold(text, Extra::kDashes); }
 std::string foldTextPunctuation(const std::string& text) { return fold(text, Extra::kPunctuation); }
 
+std::string refold(const std::string& foldedText, TextFold to) {
+  if (to == foldTextDashes) return collapse(foldedText, Extra::kDashes);
+  if (to == foldTextPunctuation) return collapse(foldedText, Extra::kPunctuation);
+  return foldedText;
+}
+
 bool mentionsAny(const std::string& foldedText, const std::vector<std::string>& keywords, TextFold fold) {
   for (const std::string& keyword : keywords) {
     std::string k = fold ? fold(keyword) : keyword;

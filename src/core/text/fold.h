@@ -22,6 +22,12 @@ std::string foldTextPunctuation(const std::string& text);
 
 using TextFold = std::string (*)(const std::string&);
 
+// fold(text) from foldText(text): the dashes and punctuation folds only turn more
+// characters into blanks of the same collapsed runs, so they can start from the plain
+// fold instead of lowering and stripping the text again. `foldedText` must be the
+// output of foldText.
+std::string refold(const std::string& foldedText, TextFold fold);
+
 // True when `foldedText` (already folded with `fold`) contains, as a plain substring,
 // the folded form of at least one keyword. No word boundaries: "main" is in "semaine".
 // Empty keywords are ignored.

@@ -37,6 +37,68 @@ const std::vector<CompiledRow>& repairRows() {
   return kRows;
 }
 
+// The longest run of ASCII letters and digits a row's pattern requires, lower-cased: a
+// text can only match the row if it holds it. Runs are read outside groups and classes
+// only, an escape ends one, and a letter a quantifier makes optional is left out
+// ("rnotifs?" needs "rnotif"). Empty when the pattern offers alternatives or requires no
+// such run: the row then always runs.
+std::string requiredLiteral(const std::string& pattern) {
+  if (pattern.find('|') != std::string::npos) return "";
+  std::string best, run;
+  auto endRun = [&] {
+    if (run.size() > best.size()) best = run;
+    run.clear();
+  };
+  int depth = 0;
+  bool inClass = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\\') {
+      endRun();
+      ++i;  // the escaped character is never part of a run
+    } else if (inClass) {
+      inClass = c != ']';
+    } else if (c == '[') {
+      endRun();
+      inClass = true;
+    } else if (c == '(' || c == ')') {
+      endRun();
+      depth += c == '(' ? 1 : -1;
+    } else if (depth == 0 && std::isalnum(static_cast<unsigned char>(c))) {
+      run += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else {
+      if (std::string_view("?*+{").find(c) != std::string_view::npos && !run.empty()) run.pop_back();
+      endRun();
+      if (c == '{') i = std::min(pattern.find('}', i), pattern.size());  // a count, not text
+    }
+  }
+  endRun();
+  return best;
+}
+
+// Every row's required literal in one automaton, so that one pass over a text tells
+// which rows may match it and the others are not run at all.
+const PhraseGroups& rowLiterals() {
+  static const PhraseGroups kGroups = [] {
+    std::vector<std::vector<std::string>> groups;
+    for (const TextRepairRow& row : ocrRepairRows()) groups.push_back({requiredLiteral(row.pattern)});
+    return PhraseGroups(groups);  // an empty literal is found in every text: its row always runs
+  }();
+  return kGroups;
+}
+
+// Which rows may match `text`. Caseless matching lets only two characters outside
+// ASCII stand for an ASCII letter (the Kelvin sign for k, the long s for s); a text
+// holding one of them runs every row.
+std::vector<bool> rowsThatMayMatch(const std::string& text) {
+  if (text.find("\u212A") != std::string::npos || text.find("\u017F") != std::string::npos)
+    return std::vector<bool>(ocrRepairRows().size(), true);
+  std::string lowered = text;
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return rowLiterals().find(lowered);
+}
+
 const std::vector<CompiledRow>& accentRows() {
   static const std::vector<CompiledRow> kRows = compileRows(accentRestorationRows(), true);
   return kRows;
@@ -79,7 +141,17 @@ std::string upperFirst(std::string_view word) {
 
 std::string repairOcrText(const std::string& text) {
   std::string s = sanitizeUtf8(text);
-  for (const CompiledRow& row : repairRows()) s = row.pattern.replaceAllValid(s, row.replacement);
+  // Most rows find nothing in a given letter; those that cannot are skipped, and the
+  // rows that may match are found again whenever a row changes the text.
+  const std::vector<CompiledRow>& rows = repairRows();
+  std::vector<bool> mayMatch = rowsThatMayMatch(s);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!mayMatch[i]) continue;
+    std::string repaired = rows[i].pattern.replaceAllValid(s, rows[i].replacement);
+    if (repaired == s) continue;
+    s = std::move(repaired);
+    mayMatch = rowsThatMayMatch(s);
+  }
   // Rows 95-97 glued every colon to the word before it; French keeps a blank there
   // after these two headings.
   static const JsRegex kMotif(R"(motif\s*:\s*)", "gi");

@@ -74,6 +74,17 @@ TEST(Fold, JoiningFoldsEqualsFoldingTheJoinedTexts) {
   }
 }
 
+// The dashes and punctuation folds of a long text are made from its plain fold.
+TEST(Fold, RefoldingThePlainFoldEqualsFoldingTheText) {
+  const char* inputs[] = {
+      "Décision d’accord (AAH) : 80 %", "Sensitivo-motrice_sévère", "d’accord -- (l'AAH)", "[a]/b;c__d--e.f",
+      " -début et fin- ", "a \u00A0- \u2028_ b", "x.-.y", "'", "  ", "A\xFF-B\xC3", "ΟΔΟΣ-ΣΑΣ", "İ/ﬁ → é",
+      "", "---", "« Prime » ? !",
+  };
+  for (TextFold fold : {foldText, foldTextDashes, foldTextPunctuation})
+    for (const char* input : inputs) EXPECT_EQ(refold(foldText(input), fold), fold(input)) << input;
+}
+
 TEST(MentionsAny, PlainSubstringOfFoldedKeywords) {
   struct Case {
     const char* text;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string_view>
+#include <vector>
+
 #include "core/text/js_regex.h"
 #include "core/text/ocr_repair_table.h"
+#include "core/text/text_util.h"
 
 namespace ombrivel {
 namespace {
@@ -38,6 +43,11 @@ TEST(RepairOcrText, RepairsInTableOrder) {
       {"rnarcher rnobilite rnedecin", "marcher mobilité médecin"},
       {"cornplementaires", "complémentaires"},
       {"rnarch e", "marche"},
+      // A row is tried only when the text holds the letters it starts with; a quantifier
+      // makes its last one optional, and the two non-ASCII stand-ins for k and s send
+      // the text through every row.
+      {"RNOTIF et rnotifs", "motifs et motifs"},
+      {"Le \u212Aelvin \u017Ftationnernent, rnotifs", "Le \u212Aelvin \u017Ftationnernent, motifs"},
       {"neuropathie   axonale sensitivo motrice severe", "neuropathie axonale sensitivo-motrice sévère"},
       // \b is ASCII: "caf" before an accented letter is still a whole word.
       {"un café", "un CAFé"},
@@ -46,6 +56,61 @@ TEST(RepairOcrText, RepairsInTableOrder) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(repairOcrText(c.input), c.expected) << c.input;
+}
+
+// Every row run in order over the whole text, with the same closing steps: what
+// repairOcrText must give, however it avoids the rows that cannot match.
+std::string repairedByEveryRow(const std::string& text) {
+  std::string s = sanitizeUtf8(text);
+  for (const TextRepairRow& row : ocrRepairRows()) s = JsRegex(row.pattern, "gi").replaceAllValid(s, row.replacement);
+  s = JsRegex(R"(motif\s*:\s*)", "gi").replaceAllValid(s, "motif : ");
+  s = JsRegex(R"(pièce à vérifier\s*:\s*)", "gi").replaceAllValid(s, "pièce à vérifier : ");
+  return trimJs(s);
+}
+
+// A text each row matches, written from its pattern: "\brnotifs?\b" gives "rnotifs"
+// (or "rnotif" when optional letters are dropped), "\bM\s*D\s*P\s*H\b" gives
+// "M D P H", "d[ée]partementale" gives "departementale".
+std::string textMatching(const std::string& pattern, bool dropOptional) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (dropOptional && (c == '?' || c == '*') && !out.empty() && out.back() != ' ') out.pop_back();
+    if (c == '\\' && i + 1 < pattern.size()) {
+      const char e = pattern[++i];
+      if (e == 's') out += ' ';
+      else if (e != 'b') out += e;
+    } else if (c == '[') {
+      const std::size_t close = pattern.find(']', i);
+      out += pattern[i + 1] == '^' ? 'x' : pattern[i + 1];
+      i = close;
+    } else if (std::string_view("?*+()").find(c) == std::string_view::npos) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string asciiUpper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(RepairOcrText, SkippingRowsThatCannotMatchChangesNothing) {
+  std::vector<std::string> texts;
+  std::string all;
+  for (const TextRepairRow& row : ocrRepairRows()) {
+    for (bool dropOptional : {false, true}) {
+      const std::string t = textMatching(row.pattern, dropOptional);
+      texts.push_back(t);
+      texts.push_back(asciiUpper(t));
+      texts.push_back("Le " + t + ", puis " + t + "s et x" + t);
+      all += t + " ; ";
+    }
+  }
+  texts.push_back(all);
+  texts.push_back(asciiUpper(all));
+  for (const std::string& t : texts) EXPECT_EQ(repairOcrText(t), repairedByEveryRow(t)) << t;
 }
 
 TEST(LooksOcrDamaged, SpacedLettersMisreadingsAndFoldedWords) {
