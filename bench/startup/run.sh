@@ -24,13 +24,11 @@ tree_rss() {
   ps -o rss= -p "$(IFS=,; echo "${pids[*]}")" | awk '{s+=$1} END {print s}'
 }
 
-first_draw() {  # command... → median first-draw ms over $runs
-  local values=()
-  for _ in $(seq "$runs"); do
-    values+=("$("$@" --exit-after-first-draw | awk '/^first-draw-ms/ {print $2}')")
-  done
-  printf '%s\n' "${values[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+draw_once() {  # command... → its first-draw ms
+  "$@" --exit-after-first-draw | awk '/^first-draw-ms/ {print $2}'
 }
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 idle_rss() {  # command... → RSS of the tree 5 s after start
   "$@" >/dev/null 2>&1 &
@@ -49,7 +47,14 @@ trap 'kill $xvfb 2>/dev/null' EXIT
 sleep 1
 export DISPLAY=$display
 data=$(mktemp -d)
-a=$(first_draw "$app" --data-dir "$data"); p=$(first_draw "$peer")
+# The two programs take turns, so that a machine growing busier or quieter during the
+# run weighs on both alike.
+app_ms=() peer_ms=()
+for _ in $(seq "$runs"); do
+  app_ms+=("$(draw_once "$app" --data-dir "$data")")
+  peer_ms+=("$(draw_once "$peer")")
+done
+a=$(printf '%s\n' "${app_ms[@]}" | median); p=$(printf '%s\n' "${peer_ms[@]}" | median)
 am=$(idle_rss "$app" --data-dir "$data"); pm=$(idle_rss "$peer")
 echo "first drawing (median of $runs): ombrivel ${a} ms, bare WebKitGTK ${p} ms, ratio $(awk -v a="$a" -v p="$p" 'BEGIN{printf "%.2f", a/p}')"
 echo "idle memory (process tree RSS): ombrivel $((am/1024)) MiB, bare WebKitGTK $((pm/1024)) MiB, ratio $(awk -v a="$am" -v p="$pm" 'BEGIN{printf "%.2f", a/p}')"

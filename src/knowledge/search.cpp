@@ -348,8 +348,10 @@ std::vector<PackSearchResult> PackSearchIndex::searchFolded(const std::string& f
 
 std::vector<std::pair<std::uint32_t, int>> PackSearchIndex::partsIn(const std::string& folded) const {
   // Each word of the query is looked up as it comes: a letter holds a few thousand words,
-  // and only those that are parts are kept, then counted.
-  std::vector<std::uint32_t> found;
+  // and only those that are parts are counted, in a table kept per thread.
+  thread_local std::vector<int> counts;
+  if (counts.size() < parts_.size()) counts.assign(parts_.size(), 0);
+  std::vector<std::pair<std::uint32_t, int>> out;
   const std::string_view text = folded;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -359,15 +361,12 @@ std::vector<std::pair<std::uint32_t, int>> PackSearchIndex::partsIn(const std::s
     start = end + 1;
     // Five bytes or more hold at least two units; shorter words are measured.
     if (w.size() < 5 && unitsOf(w) < kMinWordUnits) continue;
-    if (auto it = parts_.find(w); it != parts_.end()) found.push_back(it->second);
+    if (auto it = parts_.find(w); it != parts_.end())
+      if (counts[it->second]++ == 0) out.emplace_back(it->second, 0);
   }
-  std::sort(found.begin(), found.end());
-  std::vector<std::pair<std::uint32_t, int>> out;
-  for (std::size_t i = 0; i < found.size();) {
-    std::size_t j = i;
-    while (j < found.size() && found[j] == found[i]) ++j;
-    out.emplace_back(found[i], static_cast<int>(j - i));
-    i = j;
+  for (auto& [part, count] : out) {
+    count = counts[part];
+    counts[part] = 0;  // the table is left empty for the next query
   }
   return out;
 }

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "core/document_memo.h"
 #include "core/read_text_folds.h"
 #include "core/text/fold.h"
 #include "core/text/js_regex.h"
+#include "core/text/phrase_groups.h"
 #include "rights/appeal_deadline_table.h"
 
 namespace ombrivel {
@@ -82,11 +86,30 @@ std::vector<DatedSpan> datesIn(const std::string& folded) {
   return out;
 }
 
+// The words of a list in one automaton: a letter is read once to learn which of them it
+// holds, and only those are then looked for in it.
+const PhraseGroups& wordsOf(const std::vector<std::string>& words) {
+  static std::mutex mutex;
+  static std::map<const std::vector<std::string>*, std::unique_ptr<PhraseGroups>> kept;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<PhraseGroups>& groups = kept[&words];
+  if (!groups) {
+    std::vector<std::vector<std::string>> each;
+    for (const std::string& w : words) each.push_back({w});
+    groups = std::make_unique<PhraseGroups>(each);
+  }
+  return *groups;
+}
+
 std::vector<Span> occurrences(const std::string& folded, const std::vector<std::string>& words) {
   std::vector<Span> out;
-  for (const auto& w : words)
+  const std::vector<bool> held = wordsOf(words).find(folded);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (!held[i] || w.empty()) continue;
     for (auto at = folded.find(w); at != std::string::npos; at = folded.find(w, at + w.size()))
       out.push_back({at, at + w.size()});
+  }
   std::sort(out.begin(), out.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
   return out;
 }

@@ -1,5 +1,8 @@
 #include "core/text/fold.h"
 
+#include <array>
+#include <optional>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/text/js_regex.h"
@@ -103,8 +106,102 @@ std::string lowerNoAccentsByWord(const std::string& text) {
   return out;
 }
 
+// The length of the valid UTF-8 sequence starting at text[i] (a lead byte of 0x80 or
+// more) and its code point, or 0 for an invalid one.
+std::size_t validSequence(const std::string& text, std::size_t i, char32_t& c) {
+  const auto at = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+  const unsigned b0 = at(0), b1 = at(1);
+  const auto cont = [](unsigned b) { return (b & 0xC0) == 0x80; };
+  if (b0 >= 0xC2 && b0 <= 0xDF && cont(b1)) {
+    c = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
+    return 2;
+  }
+  const unsigned b2 = at(2);
+  if (b0 >= 0xE0 && b0 <= 0xEF && cont(b1) && cont(b2) && !(b0 == 0xE0 && b1 < 0xA0) && !(b0 == 0xED && b1 > 0x9F)) {
+    c = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+    return 3;
+  }
+  const unsigned b3 = at(3);
+  if (b0 >= 0xF0 && b0 <= 0xF4 && cont(b1) && cont(b2) && cont(b3) && !(b0 == 0xF0 && b1 < 0x90) &&
+      !(b0 == 0xF4 && b1 > 0x8F)) {
+    c = ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+    return 4;
+  }
+  return 0;
+}
+
+// The whole fold in one pass, for valid text whose characters all fold by table (most
+// French letters): what collapse(foldByTable(text)) gives, without its two
+// intermediate copies. Nothing for any other text, which takes the general route.
+std::optional<std::string> foldInOnePass(const std::string& text, Extra extra) {
+  const FastFoldTable& table = fastFoldTable();
+  auto isBlank = [extra](char32_t c) {
+    if (c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : isJsSpace(c)) return true;
+    return (extra != Extra::kNone && isDash(c)) || (extra == Extra::kPunctuation && isFoldPunctuation(c));
+  };
+  static const auto kAsciiBlank = [] {
+    std::array<std::array<bool, 128>, 3> blank{};
+    for (Extra e : {Extra::kNone, Extra::kDashes, Extra::kPunctuation})
+      for (char32_t c = 0; c < 128; ++c)
+        blank[static_cast<int>(e)][c] = (c == ' ' || (c >= 0x09 && c <= 0x0D)) || (e != Extra::kNone && isDash(c)) ||
+                                        (e == Extra::kPunctuation && isFoldPunctuation(c));
+    return blank;
+  }();
+  const std::array<bool, 128>& asciiBlank = kAsciiBlank[static_cast<int>(extra)];
+
+  std::string out;
+  out.reserve(text.size());
+  bool pendingBlank = false;
+  // One folded character: a blank joins the run under way, anything else ends it.
+  auto emit = [&](std::string_view folded, char32_t c) {
+    if (isBlank(c)) {
+      pendingBlank = true;
+      return;
+    }
+    if (pendingBlank && !out.empty()) out += ' ';
+    pendingBlank = false;
+    out += folded;
+  };
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if (asciiBlank[b]) {
+        pendingBlank = true;
+      } else {
+        if (pendingBlank && !out.empty()) out += ' ';
+        pendingBlank = false;
+        out += static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+      }
+      ++i;
+      continue;
+    }
+    char32_t c = 0;
+    const std::size_t len = validSequence(text, i, c);
+    if (len == 0) return std::nullopt;
+    if (c < FastFoldTable::kLatinEnd) {
+      // A table entry may be several characters (a letter and what its accent leaves).
+      const std::string& folded = table.latin[c];
+      std::size_t k = 0, pieceLen = 1;
+      while (k < folded.size()) {
+        const char32_t p = decodeAt(folded, k, pieceLen);
+        emit(std::string_view(folded).substr(k, pieceLen), p);
+        k += pieceLen;
+      }
+    } else if (table.passThrough(c)) {
+      emit(std::string_view(text).substr(i, len), c);
+    } else {
+      return std::nullopt;
+    }
+    i += len;
+  }
+  return out;
+}
+
 std::string fold(const std::string& input, Extra extra) {
   if (input.empty()) return "";
+  if (auto folded = foldInOnePass(input, extra)) return std::move(*folded);
   return collapse(lowerNoAccentsByWord(sanitizeUtf8(input)), extra);
 }
 
