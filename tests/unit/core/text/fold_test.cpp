@@ -166,11 +166,14 @@ namespace ombrivel {
 namespace {
 
 // ASCII is checked eight bytes at a time and folded a whole run at a time; whatever
-// follows such a run (a bad byte, an accent, a wide space, a character outside the BMP)
-// must be read as the character-by-character definitions read it.
+// follows such a run (a bad byte, an accent, a wide space, a character outside the BMP,
+// a letter whose fold is two characters) must be read as the character-by-character
+// definitions read it.
 TEST(Fold, AsciiFastPathsAgreeWithTheDefinitionsAtEveryOffset) {
   const std::string inserts[] = {"\xFF", "\xC3", "\xC3\xA9", "\xE2\x80\xAF", "\xF0\x9F\x98\xA2", "\xED\xA0\x80",
-                                 "\xC2\xA0", "\xE3\x80\x80X", "_-"};
+                                 "\xC2\xA0", "\xE3\x80\x80X", "_-",
+                                 // overlong, beyond U+10FFFF, cut short: each a bad byte or more
+                                 "\xC0\x80", "\xE0\x80\x80", "\xF4\x90\x80\x80", "\xF0\x9F\x98", "\xC5\x89"};
   const JsRegex spaces("\\s+");
   for (std::size_t at = 0; at < 20; ++at) {
     for (const std::string& insert : inserts) {
