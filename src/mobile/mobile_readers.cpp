@@ -50,9 +50,9 @@ std::string lowerLine(const std::string& line) {
 
 bool startsWithItem(const std::string& line) { return line.size() >= 2 && line[0] == '-' && line[1] == ' '; }
 
-bool ocrMentionsAny(const DossierDocument& d, const std::vector<std::string>& parts) {
+// `lowered` is the document's read text in lower case (lowerCase), made once for all tests.
+bool ocrMentionsAny(const DossierDocument& d, const std::string& lowered, const std::vector<std::string>& parts) {
   if (!d.ocrText) return false;
-  std::string lowered = lowerCase(*d.ocrText);
   for (const std::string& p : parts)
     if (lowered.find(lowerCase(p)) != std::string::npos) return true;
   return false;
@@ -75,12 +75,14 @@ struct DocumentSections {
 
 DocumentSections sectionsOf(const DossierDocument& d) {
   DocumentSections out;
-  if (d.hasIntent("MOBILE_VOICE_DOSSIER_FIELDS") || ocrMentionsAny(d, {kDictationFieldsHeading, kRubricsSection.heading})) {
+  const std::string lowered = d.ocrText ? lowerCase(*d.ocrText) : std::string();
+  if (d.hasIntent("MOBILE_VOICE_DOSSIER_FIELDS") ||
+      ocrMentionsAny(d, lowered, {kDictationFieldsHeading, kRubricsSection.heading})) {
     out.dictationItems = readMobileSection(d, kDictationFieldsHeading);
     append(out.dictationItems, readMobileSection(d, kRubricsSection.heading));
   }
   if (d.hasIntent("MOBILE_FUNCTIONAL_REALITY") ||
-      ocrMentionsAny(d, {"réalité fonctionnelle", "realite fonctionnelle", "quotidien"}))
+      ocrMentionsAny(d, lowered, {"réalité fonctionnelle", "realite fonctionnelle", "quotidien"}))
     out.functionalItems = readMobileSection(d, kFunctionalHeading);
   return out;
 }

@@ -87,6 +87,18 @@ const PhraseGroups& rowLiterals() {
   return kGroups;
 }
 
+// One past the last row with a required literal: after it every row runs anyway, and
+// a change there need not be read again for literals.
+std::size_t rowsWithLiterals() {
+  static const std::size_t kEnd = [] {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < ocrRepairRows().size(); ++i)
+      if (!requiredLiteral(ocrRepairRows()[i].pattern).empty()) end = i + 1;
+    return end;
+  }();
+  return kEnd;
+}
+
 // Which rows may match `text`. Caseless matching lets only two characters outside
 // ASCII stand for an ASCII letter (the Kelvin sign for k, the long s for s); a text
 // holding one of them runs every row.
@@ -150,7 +162,7 @@ std::string repairOcrText(const std::string& text) {
     std::string repaired = rows[i].pattern.replaceAllValid(s, rows[i].replacement);
     if (repaired == s) continue;
     s = std::move(repaired);
-    mayMatch = rowsThatMayMatch(s);
+    if (i + 1 < rowsWithLiterals()) mayMatch = rowsThatMayMatch(s);
   }
   // Rows 95-97 glued every colon to the word before it; French keeps a blank there
   // after these two headings.

@@ -106,7 +106,9 @@ const std::vector<TextRepairRow>& ocrRepairRows() {
       // Punctuation: no blank before, one blank after, single blanks.
       {R"(\s+([,.;:!?]))", "$1"},
       {R"(([,.;:!?])([^\s]))", "$1 $2"},
-      {R"(\s+)", " "},
+      // Runs of white space to one blank: a lone blank is left alone (matching each of a
+      // letter's thousands of blanks to put it back cost more than all the other rows).
+      {R"(\s{2,}|(?! )\s)", " "},
   };
   return kRows;
 }

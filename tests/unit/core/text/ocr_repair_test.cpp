@@ -53,6 +53,7 @@ TEST(RepairOcrText, RepairsInTableOrder) {
       {"un café", "un CAFé"},
       // White space collapsed and trimmed.
       {"  a\n\n\u00A0b  ", "a b"},
+      {"a\tb c\u00A0\u00A0d\u2028e f", "a b c d e f"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(repairOcrText(c.input), c.expected) << c.input;
