@@ -24,8 +24,14 @@ tree_rss() {
   ps -o rss= -p "$(IFS=,; echo "${pids[*]}")" | awk '{s+=$1} END {print s}'
 }
 
-draw_once() {  # command... → its first-draw ms
-  "$@" --exit-after-first-draw | awk '/^first-draw-ms/ {print $2}'
+draw_once() {  # command... → ms from its launch to the line saying it drew its first page
+  # Timed from here, not by the program itself: each starts its own clock at a different
+  # point (the peer in a static initialiser, the program once its options are read).
+  local start line
+  start=$(date +%s%N)
+  "$@" --exit-after-first-draw | while read -r line; do
+    if [[ $line == first-draw-ms* ]]; then echo $((($(date +%s%N) - start) / 1000000)); fi
+  done
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
