@@ -1,8 +1,8 @@
 #pragma once
 // Finds which of a fixed set of byte strings occur in a text, in one pass over the
-// text (Aho–Corasick, PhraseGroups with one group per phrase). The dossier guidance searches the packs with the whole
-// dossier's text as the query; one std::string::find per pack phrase would read that
-// text once per phrase.
+// text (Aho–Corasick: PhraseGroups, one group per phrase). The dossier guidance
+// searches the packs with the whole dossier's text as the query; one std::string::find
+// per pack phrase would read that text once per phrase.
 #include <cstdint>
 #include <memory>
 #include <string>
