@@ -23,38 +23,57 @@ constexpr const char* kBackupNotJson = "Fichier de sauvegarde illisible : le con
 constexpr const char* kInvalid = "Fichier de sauvegarde Ombrivel invalide.";
 constexpr const char* kEnvelopeUnreadable = "Sauvegarde chiffrée illisible ou incomplète.";
 
+// The character a one-character escape stands for (\" \\ \/ \b \f \n \r \t); 0 for
+// any other (\u and invalid escapes).
+char unescaped(char c) {
+  switch (c) {
+    case '"': return '"';
+    case '\\': return '\\';
+    case '/': return '/';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: return 0;
+  }
+}
+
 // Reads the backup file in the form this program and the page write it: one object
 // whose members all hold texts. The envelope text is tens of megabytes for a large
 // dossier; a general JSON parser copies it into a tree one character at a time, where
-// this copies it in runs between escapes. It accepts only a subset of JSON (no other
-// value types, no \u escape, no repeated member, no byte-order mark) and gives up on
-// anything else, leaving the general parser to decide validity and give the error.
+// this checks the file in one pass and then takes the envelope text out of the file's
+// own memory. It accepts only a subset of JSON (no other value types, no \u escape, no
+// repeated member, no byte-order mark) and gives up on anything else, leaving the
+// general parser to decide validity and give the error.
 class FastBackupReader {
  public:
-  explicit FastBackupReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit FastBackupReader(const std::string& text) : begin_(text.data()), p_(begin_), end_(begin_ + text.size()) {}
 
-  bool read(std::optional<std::string>& schema, std::optional<std::string>& envelope) {
+  // Checks the whole text; the schema is decoded, the envelope only located.
+  bool read(std::optional<std::string>& schema) {
     skipSpace();
     if (!eat('{')) return false;
     std::vector<std::string> seen;
-    std::string key, value;
+    std::string key;
     skipSpace();
     if (!eat('}')) {
       for (;;) {
-        if (!readString(key)) return false;
+        const char* start = p_;
+        if (!skipString()) return false;
+        decode(start, p_, key);
         if (std::find(seen.begin(), seen.end(), key) != seen.end()) return false;
         seen.push_back(key);
         skipSpace();
         if (!eat(':')) return false;
         skipSpace();
+        start = p_;
+        if (!skipString()) return false;
+        if (key == "schema") decode(start, p_, schema.emplace());
         if (key == "encryptedVault") {
-          // Room for the rest of the file at once: it is nearly all this text.
-          envelope.emplace().reserve(static_cast<std::size_t>(end_ - p_));
-          if (!readString(*envelope)) return false;
-        } else if (key == "schema") {
-          if (!readString(schema.emplace())) return false;
-        } else if (!readString(value)) {
-          return false;
+          envelopeFound_ = true;
+          envelopeBegin_ = static_cast<std::size_t>(start + 1 - begin_);
+          envelopeEnd_ = static_cast<std::size_t>(p_ - 1 - begin_);
         }
         skipSpace();
         if (eat(',')) {
@@ -69,6 +88,31 @@ class FastBackupReader {
     return p_ == end_;
   }
 
+  bool hasEnvelope() const { return envelopeFound_; }
+
+  // After a successful read of `text` (the same text): the envelope text, decoded where
+  // it lies, the rest of the file dropped. No second buffer of its size is taken.
+  std::string takeEnvelope(std::string text) const {
+    char* base = text.data();
+    const char* r = base + envelopeBegin_;
+    const char* stop = base + envelopeEnd_;
+    char* w = base + envelopeBegin_;
+    while (r < stop) {
+      const char* escape = static_cast<const char*>(std::memchr(r, '\\', static_cast<std::size_t>(stop - r)));
+      if (!escape) escape = stop;
+      if (w != r) std::memmove(w, r, static_cast<std::size_t>(escape - r));
+      w += escape - r;
+      r = escape;
+      if (r < stop) {
+        *w++ = unescaped(r[1]);
+        r += 2;
+      }
+    }
+    text.resize(static_cast<std::size_t>(w - base));
+    text.erase(0, envelopeBegin_);
+    return text;
+  }
+
  private:
   bool eat(char c) {
     if (p_ < end_ && *p_ == c) {
@@ -81,8 +125,8 @@ class FastBackupReader {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
 
-  // The first byte from p_ on that ends a run of plain characters: a quote, a
-  // backslash or a control character (which JSON refuses unescaped). Eight at a time.
+  // The first byte from p on that ends a run of plain characters: a quote, a backslash
+  // or a control character (which JSON refuses unescaped). Eight at a time.
   const char* runEnd(const char* p) const {
     static_assert(std::endian::native == std::endian::little, "characters are read as little-endian words");
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
@@ -97,40 +141,35 @@ class FastBackupReader {
     return p;
   }
 
-  // A JSON string whose escapes are all of one character (\" \\ \/ \b \f \n \r \t),
-  // decoded, and well-formed UTF-8.
-  bool readString(std::string& out) {
+  // A JSON string whose escapes are all of one character, and well-formed UTF-8 (the
+  // escapes stand for ASCII, so the raw text is checked as it is).
+  bool skipString() {
     if (!eat('"')) return false;
-    out.clear();
+    const char* start = p_;
     for (;;) {
-      const char* run = runEnd(p_);
-      out.append(p_, static_cast<std::size_t>(run - p_));
-      p_ = run;
+      p_ = runEnd(p_);
       if (p_ == end_) return false;
-      if (*p_ == '"') {
-        ++p_;
-        return isValidUtf8(out);
-      }
-      if (*p_ != '\\' || end_ - p_ < 2) return false;  // a control character, or cut short
-      char escaped;
-      switch (p_[1]) {
-        case '"': escaped = '"'; break;
-        case '\\': escaped = '\\'; break;
-        case '/': escaped = '/'; break;
-        case 'b': escaped = '\b'; break;
-        case 'f': escaped = '\f'; break;
-        case 'n': escaped = '\n'; break;
-        case 'r': escaped = '\r'; break;
-        case 't': escaped = '\t'; break;
-        default: return false;  // \u and anything invalid
-      }
-      out.push_back(escaped);
+      if (*p_ == '"') break;
+      if (*p_ != '\\' || end_ - p_ < 2 || !unescaped(p_[1])) return false;
       p_ += 2;
     }
+    if (!isValidUtf8(std::string_view(start, static_cast<std::size_t>(p_ - start)))) return false;
+    ++p_;
+    return true;
   }
 
+  // The text of a string skipString accepted, from its opening quote to past its closing one.
+  static void decode(const char* from, const char* to, std::string& out) {
+    out.clear();
+    for (const char* r = from + 1; r < to - 1; ++r) out.push_back(*r == '\\' ? unescaped(*++r) : *r);
+  }
+
+  const char* begin_;
   const char* p_;
   const char* end_;
+  // Where the envelope's text lies, quotes excluded.
+  bool envelopeFound_ = false;
+  std::size_t envelopeBegin_ = 0, envelopeEnd_ = 0;
 };
 
 }  // namespace
@@ -143,11 +182,14 @@ std::string buildBackupText(const std::optional<std::string>& storedEnvelope, Ti
 
 std::string backupFileName(TimePoint at) { return "ombrivel-coffre-local-" + fileTimeStamp(at) + ".json"; }
 
-std::string parseBackup(const std::string& text) {
-  std::optional<std::string> schema, envelope;
-  if (!FastBackupReader(text).read(schema, envelope)) {
+std::string parseBackup(std::string text) {
+  std::optional<std::string> schema;
+  std::optional<std::string> envelope;
+  FastBackupReader reader(text);
+  if (reader.read(schema)) {
+    if (reader.hasEnvelope()) envelope = reader.takeEnvelope(std::move(text));
+  } else {
     schema.reset();
-    envelope.reset();
     Json backup = parseUntrustedJson(text);
     if (backup.is_discarded()) throw BackupError(kBackupNotJson);
     if (!backup.is_object()) throw BackupError(kInvalid);
@@ -162,7 +204,7 @@ std::string parseBackup(const std::string& text) {
   // The full envelope reader, not only a look at its two lists: a restore replaces the
   // stored vault, so an envelope that could never be opened must be refused here.
   try {
-    parseVaultEnvelope(envelopeText);
+    checkVaultEnvelope(envelopeText);
   } catch (const VaultCryptoError&) {
     throw BackupError(kEnvelopeUnreadable);
   }
