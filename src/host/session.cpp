@@ -54,7 +54,7 @@ void Session::requestLock(const std::string& reason) {
   cv_.notify_all();
 }
 
-Json Session::post(const Json& message) {
+Json Session::post(Json message) {
   const std::string type = jsonText(message, "type");
   // Neither waits behind an event in flight (a long reading) nor cancels its question.
   if (type == "activity") {
@@ -76,7 +76,7 @@ Json Session::post(const Json& message) {
   if (type == "answer") {
     if (!awaitingAnswer_) return nothingNew();
     timer_.activity();
-    answer_ = message.contains("value") ? message["value"] : Json();
+    answer_ = message.contains("value") ? std::move(message["value"]) : Json();
     cv_.notify_all();
     return waitStep(lock, currentId_);
   }
@@ -87,7 +87,7 @@ Json Session::post(const Json& message) {
     supersededBelow_ = id;
     answer_ = Json();
   }
-  events_.emplace_back(id, message);
+  events_.emplace_back(id, std::move(message));
   cv_.notify_all();
   return waitStep(lock, id);
 }
