@@ -227,8 +227,9 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
     }).detach();
     return TRUE;
   }
-  std::thread([message = std::move(message), pending] {
-    pending->text = gShell.session->post(message).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::thread([message = std::move(message), pending]() mutable {
+    pending->text =
+        gShell.session->post(std::move(message)).dump(-1, ' ', false, Json::error_handler_t::replace);
     g_idle_add(deliverReply, pending);
   }).detach();
   return TRUE;

@@ -11,6 +11,7 @@
 
 #include "core/ids.h"
 #include "core/secure_memory.h"
+#include "host/file_answer.h"
 #include "host/host_commands.h"
 #include "host/http_server.h"
 #include "host/lock_signals.h"
@@ -105,6 +106,15 @@ void servePageAndAssets(HttpServer& server, const std::string& token, bool hostA
 }
 
 __attribute__((noinline)) HttpResponse answerBridge(Session& session, bool hostAvailable, HttpRequest& req) {
+  // A chosen file comes as its own bytes (see host/file_answer.h), its name and type in
+  // the query: POST /bridge?answer=file&name=…&type=….
+  if (req.query("answer") == "file") {
+    Json message = fileAnswerMessage(std::move(req.body), req.query("name").value_or(""), req.query("type").value_or(""));
+    req.wipeBody();
+    Json reply = session.post(std::move(message));
+    return withSecurityHeaders(
+        HttpResponse{200, "application/json", reply.dump(-1, ' ', false, Json::error_handler_t::replace), {}});
+  }
   Json message = parseUntrustedJson(req.body);
   // The body may hold the master password: no copy of it outlives the parse.
   req.wipeBody();
@@ -115,7 +125,7 @@ __attribute__((noinline)) HttpResponse answerBridge(Session& session, bool hostA
     HostReply r = invokeHostCommand(jsonText(message, "command"), message.value("args", Json::object()));
     reply = r.ok ? Json{{"ok", true}, {"value", r.value}} : Json{{"ok", false}, {"error", r.error}};
   } else {
-    reply = session.post(message);
+    reply = session.post(std::move(message));
   }
   return withSecurityHeaders(
       HttpResponse{200, "application/json", reply.dump(-1, ' ', false, Json::error_handler_t::replace), {}});

@@ -33,7 +33,9 @@ Session::Session(SettingsStore& store, HostInvoker host, AutoLockOptions autoLoc
       host_(std::move(host)),
       app_(std::make_unique<App>(store, static_cast<UiPort&>(*this), ombrivelInterface())) {
   app_->readDocumentsAhead();
-  app_->deferNavigationLogFlush(true);  // stored once each answer is out (run())
+  // Both wait until each answer is out (run()).
+  app_->deferReadingAhead(true);
+  app_->deferNavigationLogFlush(true);
   thread_ = std::thread([this] { run(); });
 }
 
@@ -54,7 +56,7 @@ void Session::requestLock(const std::string& reason) {
   cv_.notify_all();
 }
 
-Json Session::post(const Json& message) {
+Json Session::post(Json message) {
   const std::string type = jsonText(message, "type");
   // Neither waits behind an event in flight (a long reading) nor cancels its question.
   if (type == "activity") {
@@ -76,7 +78,7 @@ Json Session::post(const Json& message) {
   if (type == "answer") {
     if (!awaitingAnswer_) return nothingNew();
     timer_.activity();
-    answer_ = message.contains("value") ? message["value"] : Json();
+    answer_ = message.contains("value") ? std::move(message["value"]) : Json();
     cv_.notify_all();
     return waitStep(lock, currentId_);
   }
@@ -87,7 +89,7 @@ Json Session::post(const Json& message) {
     supersededBelow_ = id;
     answer_ = Json();
   }
-  events_.emplace_back(id, message);
+  events_.emplace_back(id, std::move(message));
   cv_.notify_all();
   return waitStep(lock, id);
 }
@@ -262,9 +264,11 @@ void Session::run() {
     }
     cv_.notify_all();
     lock.unlock();
-    // The answer is on its way; the log's durable write no longer delays it. The next
-    // event waits for this thread, so the App is still used by one thread at a time.
+    // The answer is on its way; neither the log's durable write nor the reading ahead
+    // of a vault just opened delays it any more. The next event waits for this
+    // thread, so the App is still used by one thread at a time.
     app_->flushNavigationLog();
+    app_->startReadingAheadIfDue();
   }
 }
 

@@ -51,8 +51,9 @@ class Session : private UiPort {
 
   // One message from the page: an event ({type: ...}) or an answer ({type: "answer",
   // value}). Blocks until the interface thread has the next step:
-  // {html?, navLog, effects, ask?: {kind, message, ...}, done}.
-  Json post(const Json& message);
+  // {html?, navLog, effects, ask?: {kind, message, ...}, done}. Taken by value: an
+  // answer may carry a chosen file's whole text, which is moved on, not copied.
+  Json post(Json message);
   //
   // Two messages never wait for the interface thread, nor cancel a question: {type:
   // "activity"} (the person moved, scrolled or typed without an event of their own)

@@ -43,7 +43,8 @@ std::string backupFileName(TimePoint at);
 // BackupError: "Fichier de sauvegarde illisible : ..." when the file is not JSON,
 // "Fichier de sauvegarde Ombrivel invalide." when the schema differs or
 // encryptedVault is not a text, "Sauvegarde chiffrée illisible ou incomplète." when
-// that text is not JSON or its iv or payload is not a list.
-std::string parseBackup(const std::string& text);
+// that text is not JSON or its iv or payload is not a list. Taken by value: the
+// envelope text is usually cut out of the file's own memory rather than copied.
+std::string parseBackup(std::string text);
 
 }  // namespace ombrivel

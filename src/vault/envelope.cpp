@@ -29,7 +29,13 @@ constexpr const char* kShortPayload = "Coffre chiffré incomplet : le contenu ch
 // back to the general JSON parser, which decides validity and gives the error.
 class FastEnvelopeReader {
  public:
-  explicit FastEnvelopeReader(const std::string& text) : p_(text.data()), end_(text.data() + text.size()) {}
+  // With `keep` false the lists are only counted: each is read through a small scratch
+  // buffer, so checking a large envelope takes no memory of its size.
+  explicit FastEnvelopeReader(const std::string& text, bool keep = true)
+      : p_(text.data()), end_(text.data() + text.size()), keep_(keep) {}
+
+  // The number of bytes in each list (their size when kept).
+  std::size_t ivCount = 0, payloadCount = 0;
 
   bool read(VaultEnvelope& out) {
     skipSpace();
@@ -44,10 +50,10 @@ class FastEnvelopeReader {
         if (!eat(':')) return false;
         skipSpace();
         if (key == "iv") {
-          if (seenIv || !readBytes(out.iv, kVaultIvSize)) return false;
+          if (seenIv || !readBytes(out.iv, kVaultIvSize, ivCount)) return false;
           seenIv = true;
         } else if (key == "payload") {
-          if (seenPayload || !readBytes(out.payload, SIZE_MAX)) return false;
+          if (seenPayload || !readBytes(out.payload, SIZE_MAX, payloadCount)) return false;
           seenPayload = true;
         } else if (key == "updatedAt") {
           std::string_view value;
@@ -97,16 +103,23 @@ class FastEnvelopeReader {
     return true;
   }
   // A list of whole numbers 0..255 written without sign, fraction or leading zero.
-  bool readBytes(std::vector<unsigned char>& out, std::size_t maxCount) {
+  bool readBytes(std::vector<unsigned char>& out, std::size_t maxCount, std::size_t& count) {
     if (!eat('[')) return false;
     // Every number but the last takes at least two characters with its comma.
-    out.resize(std::min(maxCount, static_cast<std::size_t>(end_ - p_) / 2 + 1));
+    std::size_t room = std::min(maxCount, static_cast<std::size_t>(end_ - p_) / 2 + 1);
+    out.resize(keep_ ? room : std::min<std::size_t>(room, 4096));
     unsigned char* w = out.data();
     unsigned char* limit = w + out.size();
+    std::size_t counted = 0;  // the scratch buffer's earlier rounds
     skipSpace();
     if (!eat(']')) {
       for (;;) {
         readCompactRun(w, limit);
+        if (w == limit && !keep_ && maxCount - counted > out.size()) {
+          counted += out.size();
+          w = out.data();
+          continue;
+        }
         unsigned value;
         if (w == limit || !readByte(value)) return false;
         *w++ = static_cast<unsigned char>(value);
@@ -124,6 +137,7 @@ class FastEnvelopeReader {
       }
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
+    count = counted + out.size();
     return true;
   }
 
@@ -188,6 +202,7 @@ class FastEnvelopeReader {
 
   const char* p_;
   const char* end_;
+  bool keep_;
 };
 
 // Reads a JSON list of whole numbers 0..255 (a number such as 7.0 counts as 7, as a
@@ -268,6 +283,17 @@ VaultEnvelope parseVaultEnvelope(const std::string& text) {
   if (envelope.iv.size() != kVaultIvSize) throw VaultCryptoError(kBadIv);
   if (envelope.payload.size() < kVaultTagSize) throw VaultCryptoError(kShortPayload);
   return envelope;
+}
+
+void checkVaultEnvelope(const std::string& text) {
+  VaultEnvelope counted;
+  FastEnvelopeReader reader(text, false);
+  if (!reader.read(counted)) {
+    parseVaultEnvelope(text);  // the general reader decides, and gives the error
+    return;
+  }
+  if (reader.ivCount != kVaultIvSize) throw VaultCryptoError(kBadIv);
+  if (reader.payloadCount < kVaultTagSize) throw VaultCryptoError(kShortPayload);
 }
 
 std::string writeVaultEnvelope(const VaultEnvelope& envelope) {

@@ -25,6 +25,9 @@ struct VaultEnvelope {
 // and `payload` a list of at least 16 bytes (the tag); the common compact form is read
 // without building a JSON tree. Anything else throws VaultCryptoError.
 VaultEnvelope parseVaultEnvelope(const std::string& text);
+// Throws what parseVaultEnvelope would, without keeping the bytes (a restore checks a
+// backup's envelope of tens of megabytes before storing it as it is).
+void checkVaultEnvelope(const std::string& text);
 std::string writeVaultEnvelope(const VaultEnvelope& envelope);
 
 }  // namespace ombrivel

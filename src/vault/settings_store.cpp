@@ -119,7 +119,7 @@ void SettingsStore::open() {
   const std::string setup = std::string("PRAGMA journal_mode=DELETE;PRAGMA synchronous=FULL;") + kCreateTable;
   rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) fail(kOpening, rc);
-  prepare(&get_, "SELECT value FROM settings WHERE key = ?1", kOpening);
+  prepare(&get_, "SELECT rowid FROM settings WHERE key = ?1", kOpening);
   prepare(&has_, "SELECT 1 FROM settings WHERE key = ?1", kOpening);
   prepare(&set_,
           "INSERT INTO settings (key, value) VALUES (?1, ?2) "
@@ -177,10 +177,21 @@ std::optional<std::string> SettingsStore::get(const std::string& key) {
   int rc = sqlite3_step(get_);
   if (rc == SQLITE_DONE) return std::nullopt;
   if (rc != SQLITE_ROW) fail(kReading, rc);
-  const char* text = static_cast<const char*>(sqlite3_column_blob(get_, 0));
-  int size = sqlite3_column_bytes(get_, 0);
-  if (!text && size > 0) fail(kReading, SQLITE_NOMEM);
-  return std::string(text ? text : "", static_cast<std::size_t>(size));
+  // The value is read from its pages straight into the text returned: taken as a column,
+  // SQLite would first gather it in a buffer of its own, and a large dossier's envelope
+  // is tens of megabytes. The statement, still on its row, keeps the read transaction
+  // open, so the value read is the one the row held.
+  sqlite3_blob* blob = nullptr;
+  rc = sqlite3_blob_open(db_, "main", "settings", "value", sqlite3_column_int64(get_, 0), 0, &blob);
+  if (rc != SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    fail(kReading, rc);
+  }
+  std::string value(static_cast<std::size_t>(sqlite3_blob_bytes(blob)), '\0');
+  rc = sqlite3_blob_read(blob, value.data(), static_cast<int>(value.size()), 0);
+  sqlite3_blob_close(blob);
+  if (rc != SQLITE_OK) fail(kReading, rc);
+  return value;
 }
 
 bool SettingsStore::has(const std::string& key) {

@@ -20,14 +20,27 @@ using ombrivel::fuzz::treeDepth;
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
+// What the restore's check of an envelope says about it: nothing, or its sentence.
+std::string checkedSentence(const std::string& text) {
+  try {
+    ombrivel::checkVaultEnvelope(text);
+  } catch (const ombrivel::VaultCryptoError& e) {
+    return e.what();
+  }
+  return "";
+}
+
 void checkEnvelope(const std::string& text) {
   ombrivel::VaultEnvelope envelope;
+  const std::string checked = checkedSentence(text);
   try {
     envelope = ombrivel::parseVaultEnvelope(text);
   } catch (const ombrivel::VaultCryptoError& e) {
     check(startsWith(e.what(), "Coffre chiffré "), "a refused envelope says one of the reader's sentences");
+    check(checked == e.what(), "checking an envelope refuses it as reading it does");
     return;
   }
+  check(checked.empty(), "checking an envelope accepts what reading it accepts");
   // Accepted: the text is JSON within the limit, and the bytes are the numbers of its two lists.
   Json j = Json::parse(text, nullptr, false);
   check(!j.is_discarded() && j.is_object(), "an accepted envelope is a JSON object");

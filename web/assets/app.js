@@ -12,18 +12,35 @@
   const token = meta('ombrivel-token') || new URLSearchParams(location.search).get('token') || '';
 
   async function send(message) {
+    const file = message.type === 'answer' && message.value && message.value.file;
     if (desktop) {
+      if (file) message = { type: 'answer', value: await fileAnswer(message.value) };
       const reply = await desktop.postMessage(JSON.stringify(message));
       return JSON.parse(reply);
     }
-    const response = await fetch('/bridge', {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', 'X-Ombrivel-Token': token },
-      body: JSON.stringify(message),
-      cache: 'no-store',
-    });
+    // A chosen file goes as its own bytes, its name and type in the address: a backup
+    // of tens of megabytes is neither read into the page nor escaped into a message.
+    const response = file
+      ? await fetch('/bridge?' + new URLSearchParams({ answer: 'file', name: file.name, type: file.type }), {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/octet-stream', 'X-Ombrivel-Token': token },
+        body: file,
+        cache: 'no-store',
+      })
+      : await fetch('/bridge', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', 'X-Ombrivel-Token': token },
+        body: JSON.stringify(message),
+        cache: 'no-store',
+      });
     if (!response.ok) throw new Error((await response.text()) || ('HTTP ' + response.status));
     return response.json();
+  }
+
+  // The answer to a file question as a message carries it: {name, type, size, text}.
+  async function fileAnswer(chosen) {
+    const file = chosen.file;
+    return { name: file.name, type: file.type, size: file.size, text: await file.text() };
   }
 
   // Events run one after another, like a page's own event thread.
@@ -150,12 +167,12 @@
     return new Promise((resolve) => {
       chooser.value = '';
       chooser.accept = accept;
-      const done = async () => {
+      const done = () => {
         chooser.removeEventListener('change', done);
         chooser.removeEventListener('cancel', cancel);
         const file = chooser.files && chooser.files[0];
-        if (!file) return resolve(null);
-        resolve({ name: file.name, type: file.type, size: file.size, text: await file.text() });
+        // Read only as it is sent (see send).
+        resolve(file ? { file: file } : null);
       };
       const cancel = () => {
         chooser.removeEventListener('change', done);

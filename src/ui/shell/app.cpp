@@ -139,11 +139,15 @@ void App::handleEvent(const Json& event) {
     reportError(e.what());
     render();
   }
+  if (!deferReadAhead_) startReadingAheadIfDue();
+  if (!deferNavFlush_) flushNavigationLog();
+}
+
+void App::startReadingAheadIfDue() {
   if (readAhead_ && interface_.readAhead && state_.vault && state_.vaultGeneration != readAheadGeneration_) {
     readAheadGeneration_ = state_.vaultGeneration;
     startReadingAhead(*state_.vault, interface_.readAhead);
   }
-  if (!deferNavFlush_) flushNavigationLog();
 }
 
 void App::runAction(const std::string& name, const Json& args) {

@@ -86,6 +86,11 @@ class App {
   // the answer is out: the store's durable write costs a click several milliseconds.
   void deferNavigationLogFlush(bool defer) { deferNavFlush_ = defer; }
   void flushNavigationLog();
+  // Likewise the reading ahead of a vault just opened: deferred, it starts at
+  // startReadingAheadIfDue, once the unlock's answer is out, so that its analyses do
+  // not hold that answer back on a machine of two cores.
+  void deferReadingAhead(bool defer) { deferReadAhead_ = defer; }
+  void startReadingAheadIfDue();
 
  private:
   void runAction(const std::string& name, const Json& args);  // unknown names do nothing
@@ -103,6 +108,7 @@ class App {
   bool justUpdated_ = false;
   bool drawn_ = false;
   bool readAhead_ = false;
+  bool deferReadAhead_ = false;
   std::uint64_t readAheadGeneration_ = 0;  // the vault generation read ahead last
   const Interface& interface_;
 };

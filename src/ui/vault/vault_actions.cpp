@@ -263,7 +263,10 @@ void exportBackup(App& app, const Json&) {
 void restoreBackup(App& app, const Json&) {
   std::optional<Json> file = app.ui().chooseFile(".json,application/json");
   if (!file) return;
-  restoreBackupText(app, jsonText(*file, "text"));
+  // Taken, not copied: a large dossier's backup is tens of megabytes.
+  auto text = file->find("text");
+  restoreBackupText(app, text != file->end() && text->is_string() ? std::move(text->get_ref<std::string&>())
+                                                                   : std::string());
 }
 
 void deleteVault(App& app, const Json&) {
@@ -317,11 +320,11 @@ void restoreReplacedVault(App& app, const Json&) {
 
 }  // namespace
 
-void restoreBackupText(App& app, const std::string& text) {
+void restoreBackupText(App& app, std::string text) {
   AppState& s = app.state();
   std::string envelope;
   try {
-    envelope = parseBackup(text);
+    envelope = parseBackup(std::move(text));
   } catch (const std::exception& e) {
     std::string msg = e.what();
     app.reportError(msg.empty() ? "Import de sauvegarde impossible" : msg);

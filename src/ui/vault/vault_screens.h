@@ -27,6 +27,7 @@ void registerVaultActions(ActionTable& table);
 class App;
 // The restore of a backup file's text, once the person has confirmed that it replaces
 // the local vault: behind the restore button, and for a backup opened with the program.
-void restoreBackupText(App& app, const std::string& text);
+// Taken by value: the stored envelope is cut out of it.
+void restoreBackupText(App& app, std::string text);
 
 }  // namespace ombrivel

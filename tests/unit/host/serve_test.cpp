@@ -6,7 +6,10 @@
 #include <atomic>
 #include <functional>
 
+#include "core/clock.h"
+#include "core/json.h"
 #include "host/loopback_http.h"
+#include "vault/backup.h"
 
 namespace ombrivel {
 namespace {
@@ -197,6 +200,56 @@ TEST(Serve, AnswersARealClientWithinASecondUnderSlowAndManyConnections) {
   EXPECT_EQ(bridge.body, R"({"done":true,"effects":[]})");
   EXPECT_LT(bridgeTime, std::chrono::seconds(1));
   EXPECT_EQ(answered, 200);
+}
+
+// The page sends a chosen file as its own bytes, not escaped into a message: the restore
+// then reads them as the page's File.text() would have given them (UTF-8, a leading
+// byte-order mark dropped, an invalid byte as U+FFFD).
+TEST(Serve, TakesAChosenFileAsItsOwnBytes) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.started());
+  const std::string withToken = "X-Ombrivel-Token: " + serve.token() + "\r\n";
+  auto post = [&](const std::string& target, const std::string& contentType, const std::string& body) {
+    std::string r = "POST " + target + " HTTP/1.1\r\nHost: " + serve.host() + "\r\n" + withToken +
+                    "Content-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body;
+    return parseUntrustedJson(exchange(serve.port(), r, Millis(10000)).body);
+  };
+  auto question = [](const Json& step) {
+    const Json& ask = step.contains("ask") ? step["ask"] : Json::object();
+    return jsonText(ask, "kind") + " " + jsonText(ask, "message");
+  };
+  const std::string envelope =
+      "{\"iv\":[1,2,3,4,5,6,7,8,9,10,11,12],\"payload\":[7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22],"
+      "\"updatedAt\":\"2026-06-12T08:30:00.000Z\"}";
+  const std::string backup = buildBackupText(envelope, now());
+  std::string invalidByte = backup;
+  invalidByte[invalidByte.find("Ombrivel Logiciel")] = '\xFF';
+  const std::string confirm =
+      "confirm Importer cette sauvegarde chiffrée ? Le coffre local actuel sera remplacé. Vous devrez ensuite saisir "
+      "le mot de passe maître de cette sauvegarde.";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string question;
+  } cases[] = {
+      {"the backup as exported", backup, confirm},
+      {"a byte-order mark first", "\xEF\xBB\xBF" + backup, confirm},
+      {"an invalid byte in a member the restore does not read", invalidByte, confirm},
+      {"not a backup", std::string("PK\x03\x04\0\xFF binaire", 14),
+       "alert Fichier de sauvegarde illisible : le contenu n'est pas du JSON valide."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(question(post("/bridge", "application/json", R"({"type":"action","action":"restoreBackup","args":{}})")),
+              "file ")
+        << c.what;
+    Json step = post("/bridge?answer=file&name=sauvegarde.json&type=application%2Fjson", "application/octet-stream",
+                     c.bytes);
+    EXPECT_EQ(question(step), c.question) << c.what;
+    // Declined (or seen): nothing is replaced, and the next case starts afresh.
+    step = post("/bridge", "application/json", R"({"type":"answer","value":false})");
+    EXPECT_TRUE(jsonBool(step, "done")) << c.what;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/json.h"
 #include "core/version.h"
+#include "vault/envelope.h"
 
 namespace ombrivel {
 namespace {
@@ -109,6 +110,84 @@ TEST(Backup, RestoreChecksWrapperThenEnvelope) {
   // The password is never needed: any well-formed envelope passes, spaces and all.
   for (const std::string& envelope : {kEnvelope, " " + kEnvelope + " "})
     EXPECT_EQ(parseBackup(backupWith(envelope)), envelope);
+}
+
+
+// What a restore made of a text before the common form had a reader of its own: the
+// general JSON reader alone. Both must give the same envelope back, or the same error.
+std::string generalOutcome(const std::string& text) {
+  Json backup = parseUntrustedJson(text);
+  if (backup.is_discarded()) return "Fichier de sauvegarde illisible : le contenu n'est pas du JSON valide.";
+  auto schema = backup.is_object() ? backup.find("schema") : backup.end();
+  auto envelope = backup.is_object() ? backup.find("encryptedVault") : backup.end();
+  if (!backup.is_object() || schema == backup.end() || *schema != kBackupSchema || envelope == backup.end() ||
+      !envelope->is_string())
+    return "Fichier de sauvegarde Ombrivel invalide.";
+  try {
+    parseVaultEnvelope(envelope->get<std::string>());
+  } catch (const std::exception&) {
+    return "Sauvegarde chiffrée illisible ou incomplète.";
+  }
+  return "envelope " + envelope->get<std::string>();
+}
+
+std::string outcome(const std::string& text) {
+  try {
+    return "envelope " + parseBackup(text);
+  } catch (const BackupError& e) {
+    return e.what();
+  }
+}
+
+TEST(Backup, CommonFormReaderAgreesWithTheGeneralReader) {
+  const std::string written = buildBackupText(kEnvelope, at("2026-06-12T08:30:00.123Z"));
+  const std::string compact = Json::parse(written).dump();
+  // Every escape JSON has, in the wrapper and in the envelope text it carries.
+  const std::string escapes =
+      R"({"schema":"ombrivel.local-vault.backup.v1","app":"\" \\ \/ \b \f \n \r \t \u00e9 \ud83d\ude00 été 😀",)"
+      R"("encryptedVault":"{\n\t\"iv\" : [1,2,3,4,5,6,7,8,9,10,11,12],\r\n\"payload\":)"
+      R"([7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22],\"updatedAt\":\"2026\/06\/12 \\\" été\"}"})";
+  std::vector<std::string> texts = {
+      written,
+      compact,
+      escapes,
+      "\xEF\xBB\xBF" + compact,                                      // a byte-order mark
+      " \t\r\n" + written + " \n",                                  // white space around
+      "{\"schema\":\"ombrivel.local-vault.backup.v1\",\"encryptedVault\":" + Json(kEnvelope).dump() +
+          ",\"schema\":\"autre\"}",                                  // the last member counts
+      "{\"schema\":\"ombrivel.local-vault.backup.v1\",\"appVersion\":3,\"encryptedVault\":" +
+          Json(kEnvelope).dump() + "}",                                 // a member that is not a text
+      "{\"sch\\u0065ma\":\"ombrivel.local-vault.backup.v1\",\"encryptedVault\":" + Json(kEnvelope).dump() + "}",
+      "{\"schema\":\"ombrivel.local-vault.backup.v1\",\"encryptedVault\":\"" + std::string("{\\\"iv\\\"\x01") + "\"}",
+      "{}",
+      "{\"schema\":\"ombrivel.local-vault.backup.v1\"} {}",
+  };
+  // Every way of cutting the file short, and of damaging one of its bytes.
+  for (std::size_t n = 0; n < compact.size(); ++n) texts.push_back(compact.substr(0, n));
+  for (std::size_t at = 0; at < compact.size(); ++at)
+    for (char c : {'"', '\\', '\x01', '\xC3', '\x80', '\xFF', '}', ',', ' ', 'u', '0'}) {
+      std::string damaged = compact;
+      damaged[at] = c;
+      texts.push_back(damaged);
+    }
+  for (const std::string& text : texts) EXPECT_EQ(outcome(text), generalOutcome(text)) << text.substr(0, 300);
+  EXPECT_EQ(outcome(escapes), "envelope " + Json::parse(escapes)["encryptedVault"].get<std::string>());
+}
+
+// A large dossier's backup: the envelope text is read whole, whatever its length, and a
+// fault at its very end is still found.
+TEST(Backup, LargeBackupIsReadWhole) {
+  VaultEnvelope e;
+  e.iv.assign(12, 200);
+  for (std::size_t i = 0; i < 400'000; ++i) e.payload.push_back(static_cast<unsigned char>(i * 7));
+  e.updatedAt = "2026-06-12T08:30:00.000Z";
+  const std::string envelope = writeVaultEnvelope(e);
+  EXPECT_EQ(parseBackup(buildBackupText(envelope, now())), envelope);
+  std::string cut = envelope.substr(0, envelope.size() - 30) + "]}";
+  EXPECT_EQ(errorOf(backupWith(cut)), "Sauvegarde chiffrée illisible ou incomplète.");
+  std::string text = buildBackupText(envelope, now());
+  EXPECT_EQ(errorOf(text.substr(0, text.size() - 3)),
+            "Fichier de sauvegarde illisible : le contenu n'est pas du JSON valide.");
 }
 
 }  // namespace

@@ -157,6 +157,58 @@ TEST(VaultCrypto, AnyValidJsonFormOfTheEnvelopeReadsTheSame) {
   EXPECT_EQ(parseVaultEnvelope(forms[5]).updatedAt, "été");
 }
 
+// A restore only checks the envelope it is about to store, counting each list through a
+// small buffer instead of keeping its bytes: it must refuse exactly what reading it
+// refuses, with the same sentence, whatever the lists' length.
+TEST(VaultCrypto, CheckingAnEnvelopeGivesTheErrorOfReadingIt) {
+  const std::string notJson = "Coffre chiffré illisible : le texte stocké n'est pas du JSON.";
+  const std::string badIv =
+      "Coffre chiffré incomplet : le vecteur d'initialisation (iv) est absent ou n'est pas une liste de 12 octets.";
+  const std::string badPayload =
+      "Coffre chiffré incomplet : le contenu chiffré (payload) est absent ou n'est pas une liste d'octets.";
+  const std::string shortPayload = "Coffre chiffré incomplet : le contenu chiffré est trop court.";
+  // A payload of `count` bytes, the one at `at` written as `odd`.
+  auto envelope = [](std::size_t count, std::size_t at = SIZE_MAX, const std::string& odd = "",
+                     const std::string& iv = "[1,2,3,4,5,6,7,8,9,10,11,12]") {
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i) list += (i ? "," : "") + (i == at ? odd : std::to_string(i * 37 % 256));
+    return "{\"iv\":" + iv + ",\"payload\":[" + list + "],\"updatedAt\":\"2026-06-12T08:30:00.000Z\"}";
+  };
+  const std::string big = envelope(100000);
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {envelope(16), "aucune erreur"},
+      {envelope(4095), "aucune erreur"},
+      {envelope(4096), "aucune erreur"},
+      {envelope(4097), "aucune erreur"},
+      {big, "aucune erreur"},
+      {envelope(15), shortPayload},
+      {envelope(16, SIZE_MAX, "", "[1,2,3,4,5,6,7,8,9,10,11]"), badIv},
+      {envelope(16, SIZE_MAX, "", "[1,2,3,4,5,6,7,8,9,10,11,12,13]"), badIv},
+      {envelope(16, SIZE_MAX, "", "[1,2,3,4,5,6,7,8,9,10,11,256]"), badIv},
+      // Past the first rounds of the buffer: out of range, not whole, nested, not a number.
+      {envelope(100000, 99990, "256"), badPayload},
+      {envelope(100000, 50000, "-1"), badPayload},
+      {envelope(100000, 50000, "2550"), badPayload},
+      {envelope(100000, 50000, "1.5"), badPayload},
+      {envelope(100000, 50000, "[1]"), badPayload},
+      {envelope(100000, 50000, "\"7\""), badPayload},
+      {envelope(100000, 50000, "1" + std::string(29, '0')), badPayload},
+      {envelope(100000, 50000, "1" + std::string(400, '0')), notJson},  // past any double
+      {envelope(100000, 50000, "7.0"), "aucune erreur"},
+      {envelope(100000, 50000, "1e400"), notJson},
+      {envelope(100000, 50000, "007"), notJson},
+      {big.substr(0, big.size() / 2), notJson},
+      {big.substr(0, big.size() - 1), notJson},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(errorOf([&] { checkVaultEnvelope(c.text); }), c.error) << c.text.substr(0, 120);
+    EXPECT_EQ(errorOf([&] { parseVaultEnvelope(c.text); }), c.error) << c.text.substr(0, 120);
+  }
+}
+
 TEST(VaultCrypto, WriterMatchesCompactJson) {
   VaultEnvelope e;
   for (int i = 0; i < 12; ++i) e.iv.push_back(static_cast<unsigned char>(i * 23));

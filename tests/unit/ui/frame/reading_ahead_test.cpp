@@ -5,6 +5,8 @@
 #include "ui/analysis/dossier_screens.h"
 #include "ui/shell/reading_ahead.h"
 #include "ui/shell/sections.h"
+#include "ui/shell/settings_keys.h"
+#include "vault/vault_crypto.h"
 #include "core/document_memo.h"
 #include "support/app_fixture.h"
 
@@ -89,6 +91,31 @@ TEST(ReadingAhead, ClosingTheVaultStopsItAndKeepsNothingRead) {
   l.action("lockVault", Json::object());
   EXPECT_FALSE(l.app.state().vault);
   EXPECT_EQ(keptDocumentValues(), 0u);
+}
+
+// The program's sessions start it only once the unlock's answer is out, so that its
+// analyses do not hold that answer back: until then nothing is read.
+TEST(ReadingAhead, DeferredItStartsOnlyWhenAsked) {
+  forgetDossierScreenMemo();
+  forgetDocumentMemos();
+  testing::TempDir dir;
+  testing::Launch l(dir.path());
+  l.store.set(keys::kVault, encryptVault("correct horse", lettersVault(40)));
+  l.app.readDocumentsAhead();
+  l.app.deferReadingAhead(true);
+  l.action("unlockOrCreate", Json{{"password", "correct horse"}});
+  ASSERT_TRUE(l.app.state().vault);
+  const std::uint64_t before = documentMemoReads();  // the first drawing's own
+  waitForReadingAhead();
+  EXPECT_EQ(documentMemoReads(), before) << "read before it was asked";
+  l.app.startReadingAheadIfDue();
+  waitForReadingAhead();
+  EXPECT_GT(documentMemoReads(), before);
+  const std::uint64_t read = documentMemoReads();
+  l.app.startReadingAheadIfDue();  // the same vault is not read twice
+  waitForReadingAhead();
+  EXPECT_EQ(documentMemoReads(), read);
+  l.action("lockVault", Json::object());
 }
 
 }  // namespace
