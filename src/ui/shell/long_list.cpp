@@ -22,15 +22,17 @@ std::size_t storedShown(const AppState& state, const LongList& list) {
   return at == state.listItemsShown.end() ? list.batch : at->second;
 }
 
-// The list grows to `shown` items; the first item it reveals takes the focus.
+// The list grows by a batch, or to all its items; the first item it reveals takes the
+// focus. A click queued behind "all" finds the list whole and leaves it so.
 void lengthen(App& app, const Json& args, bool all) {
   const LongList* list = findList(jsonText(args, "list"));
   if (!list) return;
+  constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
   const std::size_t before = storedShown(app.state(), *list);
-  app.state().listItemsShown[list->id] =
-      all ? std::numeric_limits<std::size_t>::max() : before + list->batch;
+  app.state().listItemsShown[list->id] = all || before > kAll - list->batch ? kAll : before + list->batch;
   app.render();
-  app.addEffect(Json{{"type", "focus"}, {"target", listItemAnchor(*list, before)}});
+  const std::string anchor = listItemAnchor(*list, before);
+  if (!anchor.empty()) app.addEffect(Json{{"type", "focus"}, {"target", anchor}});
 }
 
 }  // namespace

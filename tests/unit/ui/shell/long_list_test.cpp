@@ -121,6 +121,10 @@ TEST(LongLists, FirstBatchThenNextThenAllWithTheFocusOnTheFirstItemRevealed) {
     EXPECT_EQ(c.items(html), total);
     EXPECT_EQ(p.focusTargets(), std::vector<std::string>{id + "-" + std::to_string(2 * c.list.batch)});
     EXPECT_EQ(count(html, "list-more"), 0u);
+    // A click on "next" queued behind "all" leaves the list whole.
+    p.l.action("showMoreItems", Json{{"list", id}});
+    EXPECT_EQ(c.items(drawSection(View{p.l.app.state(), true}, c.section).str()), total);
+    EXPECT_TRUE(p.focusTargets().empty());
 
     // Kept across leaving the screen and coming back.
     p.section("home");
