@@ -96,7 +96,8 @@ export async function openRestoredVault(page, backupPath, password) {
 // round trips left out).
 export async function navigateTimed(page, name) {
   const elapsed = await page.evaluate((name) => new Promise((resolve, reject) => {
-    const button = [...document.querySelectorAll('nav button')].find((b) => b.textContent.trim().startsWith(name));
+    const button = [...document.querySelectorAll('nav[aria-label="Sections"] button')]
+      .find((b) => b.textContent.trim().startsWith(name));
     if (!button) return reject(new Error('no navigation button ' + name));
     const start = performance.now();
     button.click();
@@ -119,3 +120,14 @@ export async function navigateTimed(page, name) {
 // The home role's navigation, in order.
 export const HOME_SECTIONS = ['Importer', 'Coffre local', 'Dossier intelligent', 'Référentiel droits', 'Je suis perdu',
   'Exporter', 'Mobile', 'Accueil'];
+// The professional role's navigation, in order.
+export const PRO_SECTIONS = ['Dossiers', 'Analyse IA', 'CERFA', 'Décisions', 'Référentiel droits', 'Exports', 'Accueil'];
+
+// From the home role with the vault open: the professional role, once its welcome has
+// passed (it would cover the first screen reached).
+export async function switchToPro(page) {
+  await page.getByRole('button', { name: 'Basculer Pro' }).click();
+  await settle(page);
+  await page.getByText(/^Bonjour /).waitFor({ state: 'detached', timeout: 8000 });
+  await settle(page);
+}

@@ -269,7 +269,7 @@ void deepReadingPanel(Html& h, const View& v) {
   h.el("p",
        "Ombrivel distingue les documents lus, partiellement lus et seulement classés par métadonnées. Un PDF non lu "
        "ne doit pas servir de base à une conclusion.");
-  h.raw(drawDocumentTable(v));
+  h.raw(drawDeepReadingTable(v));
   h.close("section");
 }
 
@@ -395,9 +395,13 @@ Html alertsAndHistoryLinks() {
   return h;
 }
 
-Html alertItem(const std::string& title, const std::string& detail, const std::string& level) {
+Html alertItem(const std::string& title, const std::string& detail, const std::string& level,
+               const std::string& anchor) {
   Html h;
-  h.open("div", {{"class", "alert-item level-" + level}});
+  if (anchor.empty())
+    h.open("div", {{"class", "alert-item level-" + level}});
+  else
+    h.open("div", {{"class", "alert-item level-" + level}, {"id", anchor}, {"tabindex", "-1"}});
   h.el("strong", title);
   h.el("p", detail);
   h.close("div");

@@ -46,10 +46,13 @@ std::string alertMessageShown(const DossierAlert& alert);
 // Small pieces shared by these screens.
 // A compact bulleted list; nothing at all for an empty list.
 Html miniList(const std::vector<std::string>& items);
-// A bold title over its detail, styled by level (info, warning, danger, ok).
-Html alertItem(const std::string& title, const std::string& detail, const std::string& level);
-inline Html alertItem(const std::string& title, const std::string& detail, AlertLevel level) {
-  return alertItem(title, detail, toString(level));
+// A bold title over its detail, styled by level (info, warning, danger, ok). An item
+// that opens a further batch of a long list carries that batch's anchor (long_list.h).
+Html alertItem(const std::string& title, const std::string& detail, const std::string& level,
+               const std::string& anchor = "");
+inline Html alertItem(const std::string& title, const std::string& detail, AlertLevel level,
+                      const std::string& anchor = "") {
+  return alertItem(title, detail, toString(level), anchor);
 }
 
 }  // namespace ombrivel

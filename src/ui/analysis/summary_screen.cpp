@@ -8,6 +8,7 @@
 #include "core/text/ocr_repair.h"
 #include "analysis/action_plan.h"
 #include "ui/rights/appeal_deadlines.h"
+#include "ui/shell/long_list.h"
 
 namespace ombrivel {
 namespace {
@@ -128,8 +129,19 @@ Html drawAlertsScreen(const View& v) {
   // Appeal deadlines close at hand come before the assessment's own alerts.
   const std::vector<DossierAlert> deadlines = appealDeadlineAlerts(v.state);
   if (score.alerts.empty() && deadlines.empty()) h.el("p", "Aucune alerte majeure.", {{"class", "empty"}});
-  for (const auto& a : deadlines) h.raw(alertItem(a.title, a.message, a.level));
-  for (const auto& a : score.alerts) h.raw(alertItem(a.title, alertMessageShown(a), a.level));
+  // Hundreds of letters make well over a thousand alerts: the first ones, then more on demand.
+  const std::size_t total = deadlines.size() + score.alerts.size();
+  const std::size_t shown = listItemsShown(v.state, kAlertsList, total);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const std::string anchor = listItemAnchor(kAlertsList, i);
+    if (i < deadlines.size()) {
+      h.raw(alertItem(deadlines[i].title, deadlines[i].message, deadlines[i].level, anchor));
+    } else {
+      const DossierAlert& a = score.alerts[i - deadlines.size()];
+      h.raw(alertItem(a.title, alertMessageShown(a), a.level, anchor));
+    }
+  }
+  h.raw(drawListMore(kAlertsList, shown, total));
   h.close("section");
   return h;
 }

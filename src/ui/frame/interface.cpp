@@ -15,6 +15,7 @@
 #include "rights/pre_evaluation.h"
 #include "ui/analysis/dossier_screens.h"
 #include "ui/practitioner/dashboard_screens.h"
+#include "ui/shell/long_list.h"
 #include "ui/updates/update_actions.h"
 #include "ui/vault/vault_screens.h"
 
@@ -71,6 +72,7 @@ const Interface& ombrivelInterface() {
     ui.sections = sectionTable();
     addActions(ui.actions, registerRoleActions);
     addActions(ui.actions, registerOpenedFileActions);
+    addActions(ui.actions, registerLongListActions);
     for (const SectionEntry& section : ui.sections)
       if (section.registerActions) addActions(ui.actions, section.registerActions);
     ui.drawPage = drawPage;

@@ -7,6 +7,7 @@
 #include "practitioner/certificate_analysis.h"
 #include "ui/practitioner/certificate_screens.h"
 #include "practitioner/coherence.h"
+#include "ui/shell/long_list.h"
 
 namespace ombrivel {
 namespace {
@@ -284,7 +285,7 @@ void checksAndAlerts(Html& h, const CertificateAnalysis& a) {
   h.close("div");
 }
 
-void documentsAndSuggestions(Html& h, const CertificateAnalysis& a) {
+void documentsAndSuggestions(Html& h, const AppState& s, const CertificateAnalysis& a) {
   h.open("div", {{"class", "grid two"}});
   h.open("section", {{"class", "panel"}});
   panelHead(h, "Documents détectés", "Certificats et pièces médicales");
@@ -294,9 +295,19 @@ void documentsAndSuggestions(Html& h, const CertificateAnalysis& a) {
          "utile.");
   } else {
     h.open("ul", {{"class", "mini-list detected-documents"}});
-    for (const DossierDocument& d : a.documents)
-      h.el("li", d.name + " · " + d.type + " · " + (d.organization.empty() ? "organisme à vérifier" : d.organization));
+    const std::size_t shown = listItemsShown(s, kMedicalPiecesList, a.documents.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+      const DossierDocument& d = a.documents[i];
+      const std::string line =
+          d.name + " · " + d.type + " · " + (d.organization.empty() ? "organisme à vérifier" : d.organization);
+      const std::string anchor = listItemAnchor(kMedicalPiecesList, i);
+      if (anchor.empty())
+        h.el("li", line);
+      else
+        h.el("li", line, {{"id", anchor}, {"tabindex", "-1"}});
+    }
     h.close("ul");
+    h.raw(drawListMore(kMedicalPiecesList, shown, a.documents.size()));
   }
   h.close("section");
   h.open("section", {{"class", "panel"}});
@@ -382,7 +393,7 @@ Html drawCertificateAssistant(const View& v, const Vault& vault) {
   assistedForm(h, a);
   consultationPath(h);
   checksAndAlerts(h, a);
-  documentsAndSuggestions(h, a);
+  documentsAndSuggestions(h, v.state, a);
   exportPanel(h, v.state, a);
   return h;
 }

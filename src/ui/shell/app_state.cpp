@@ -21,6 +21,7 @@ void closeVault(AppState& state) {
   forgetDocumentMemos();
   state.derived.clear();
   state.documentRowsShown = kDocumentRowsPage;
+  state.listItemsShown.clear();
   ++state.vaultGeneration;
   ++state.vaultRevision;
   wipePassword(state.masterPassword);
@@ -35,6 +36,7 @@ void replaceVault(AppState& state, Vault vault) {
   state.lockReason.clear();
   state.derived.clear();
   state.documentRowsShown = kDocumentRowsPage;
+  state.listItemsShown.clear();
   ++state.vaultGeneration;
   ++state.vaultRevision;
 }

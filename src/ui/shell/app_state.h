@@ -1,6 +1,7 @@
 #pragma once
 // The interface's single in-memory state: every screen is drawn from it alone.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ struct AppState {
   // Rows of the documents table shown (newest first); "Afficher … de plus" adds a page.
   // A few hundred rows at once would take the window longer to lay out than a frame.
   std::size_t documentRowsShown = kDocumentRowsPage;
+  // Items shown of the other long lists, by list (long_list.h); a list not named here
+  // shows its first batch.
+  std::map<std::string, std::size_t> listItemsShown;
   std::string activeSection = "home";
   std::vector<std::string> navDebug;
   Json updateInfo = Json{{"status", "idle"}, {"message", "Aucune vérification effectuée dans cette session."}};

@@ -4,6 +4,7 @@
 
 #include "ui/vault/vault_screens.h"
 #include "core/records.h"
+#include "ui/shell/long_list.h"
 
 namespace ombrivel {
 
@@ -66,26 +67,34 @@ Html drawVaultPanel(const View& v) {
   return h;
 }
 
-Html drawDocumentTable(const View& v) {
-  Html h;
-  if (!v.state.vault || v.state.vault->documents.empty()) {
-    h.el("p", "Aucun document. Importez un PDF ou chargez le mode démo.", {{"class", "empty"}});
-    return h;
-  }
+namespace {
+
+bool noDocuments(const View& v) { return !v.state.vault || v.state.vault->documents.empty(); }
+
+void noDocumentText(Html& h) {
+  h.el("p", "Aucun document. Importez un PDF ou chargez le mode démo.", {{"class", "empty"}});
+}
+
+// The first `shown` documents as table rows; with `batches`, the row opening each further
+// batch carries its anchor.
+void documentRows(Html& h, const View& v, std::size_t shown, const LongList* batches) {
   h.open("div", {{"class", "table-wrap"}});
   h.open("table", {{"class", "doc-table"}});
   h.open("thead").open("tr");
   for (const char* col : {"Nom", "Type", "Organisme", "Urgence", "Lecture", "IA", "Action"}) h.el("th", col, {{"scope", "col"}});
   h.close("tr").close("thead").open("tbody");
   const auto& documents = v.state.vault->documents;
-  const std::size_t shown = std::min(documents.size(), std::max(v.state.documentRowsShown, kDocumentRowsPage));
   for (std::size_t i = 0; i < shown; ++i) {
     const DossierDocument& d = documents[i];
     std::string reading = readingLabel(d);
     if (d.pageCount) reading += " · " + std::to_string(*d.pageCount) + " p.";
     if (d.extractedChars && *d.extractedChars > 0) reading += " · " + std::to_string(*d.extractedChars) + " car.";
     // Each cell names its column, so a narrow window can stack a row under its labels.
-    h.open("tr");
+    const std::string anchor = batches ? listItemAnchor(*batches, i) : "";
+    if (anchor.empty())
+      h.open("tr");
+    else
+      h.open("tr", {{"id", anchor}, {"tabindex", "-1"}});
     h.el("td", d.name, {{"data-label", "Nom"}}).el("td", d.type, {{"data-label", "Type"}});
     h.el("td", d.organization, {{"data-label", "Organisme"}});
     h.open("td", {{"data-label", "Urgence"}})
@@ -102,7 +111,19 @@ Html drawDocumentTable(const View& v) {
     h.close("tr");
   }
   h.close("tbody").close("table").close("div");
+}
+
+}  // namespace
+
+Html drawDocumentTable(const View& v) {
+  Html h;
+  if (noDocuments(v)) {
+    noDocumentText(h);
+    return h;
+  }
   const std::size_t total = v.state.vault->documents.size();
+  const std::size_t shown = std::min(total, std::max(v.state.documentRowsShown, kDocumentRowsPage));
+  documentRows(h, v, shown, nullptr);
   if (shown < total) {
     const std::size_t more = std::min(kDocumentRowsPage, total - shown);
     h.open("p", {{"class", "table-more"}});
@@ -111,6 +132,19 @@ Html drawDocumentTable(const View& v) {
          {{"type", "button"}, {"class", "btn btn-small"}, {"data-action", "showMoreDocuments"}});
     h.close("p");
   }
+  return h;
+}
+
+Html drawDeepReadingTable(const View& v) {
+  Html h;
+  if (noDocuments(v)) {
+    noDocumentText(h);
+    return h;
+  }
+  const std::size_t total = v.state.vault->documents.size();
+  const std::size_t shown = listItemsShown(v.state, kDeepReadingList, total);
+  documentRows(h, v, shown, &kDeepReadingList);
+  h.raw(drawListMore(kDeepReadingList, shown, total));
   return h;
 }
 

@@ -20,7 +20,11 @@ Html drawVaultForm(const View& v);
 // Settings with no vault open: the trust notice.
 Html drawTrustNotice(const View& v);
 Html drawVaultScreen(const View& v);
+// The documents, newest first: the vault screen's table pages by a hundred
+// ("Afficher … documents de plus"); the dossier screen's deep reading draws a shorter
+// first batch (long_list.h), as it sits among a dozen other panels.
 Html drawDocumentTable(const View& v);
+Html drawDeepReadingTable(const View& v);
 
 void registerVaultActions(ActionTable& table);
 
