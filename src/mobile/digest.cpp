@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <set>
 
 #include "core/clock.h"
@@ -135,15 +136,52 @@ std::vector<std::string> rubricFallback(RubricKey key, const MobileFunctionalRea
   return lines;
 }
 
-std::vector<std::string> selectRubricItems(const std::vector<std::string>& texts) {
-  std::vector<std::string> items;
-  for (const std::string& t : texts) {
-    std::string s = collapseSpaces(restoreAccents(t));
-    std::size_t length = utf16Length(s);
-    if (length < 18) continue;
-    if (length > 520) s = jsTrim(utf16Prefix(s, 517)) + "...";
-    addUnique(items, s);
+constexpr std::size_t kItemShortest = 18;  // UTF-16 units; shorter texts say too little
+constexpr std::size_t kItemLongest = 520;  // longer ones are cut to kItemCut and "..." added
+constexpr std::size_t kItemCut = 517;
+
+// A text as a rubric shows it, from its accents restored and white space collapsed
+// (valid UTF-8): cut past kItemLongest UTF-16 units as utf16Prefix cuts (half a surrogate
+// pair reads as U+FFFD); nothing when shorter than kItemShortest. Only the units an item
+// can keep are counted; `cut` tells whether it was cut.
+std::optional<std::string> shownItem(const std::string& s, bool& cut) {
+  std::size_t units = 0, i = 0, len = 1, cutAt = s.size();
+  bool halfPair = false;
+  while (i < s.size() && units <= kItemLongest) {
+    const std::size_t width = decodeAt(s, i, len) >= 0x10000 ? 2 : 1;
+    if (units < kItemCut && units + width > kItemCut) cutAt = i, halfPair = true;
+    units += width;
+    i += len;
+    if (units == kItemCut) cutAt = i;
   }
+  cut = units > kItemLongest;
+  if (units < kItemShortest) return std::nullopt;
+  if (!cut) return s;
+  return jsTrim(s.substr(0, cutAt) + (halfPair ? "\uFFFD" : "")) + "...";
+}
+
+// restoreAccents turns whole words and short phrases into their accented forms, so the
+// start of a text restores the same whatever follows it. Of a recognised letter of a
+// few hundred kilobytes an item keeps 517 units: its first kRestoredBytes (up to a
+// blank, so that no word is cut) are restored, far more than a phrase could reach
+// across; the whole text only when that start is too short to be cut.
+constexpr std::size_t kRestoredBytes = 16 * 1024;
+
+std::optional<std::string> rubricItem(const std::string& text) {
+  bool cut = false;
+  const std::size_t blank = text.size() > kRestoredBytes ? text.find(' ', kRestoredBytes) : std::string::npos;
+  if (blank != std::string::npos) {
+    std::optional<std::string> start = shownItem(collapseSpaces(restoreAccents(text.substr(0, blank))), cut);
+    if (cut) return start;
+  }
+  return shownItem(collapseSpaces(restoreAccents(text)), cut);
+}
+
+// The rubric's items from the shown forms of its texts, in order: the first two after
+// the sort below, without repeats.
+std::vector<std::string> selectRubricItems(const std::vector<std::string>& shown) {
+  std::vector<std::string> items;
+  for (const std::string& s : shown) addUnique(items, s);
   // Texts with a colon read as "label : value" and say more in less room: they go first.
   std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
     bool ca = a.find(':') != std::string::npos, cb = b.find(':') != std::string::npos;
@@ -284,14 +322,23 @@ std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& p) {
   for (const std::string& c : candidates) mentions.push_back(rubricPhrases().find(lowerCase(c)));
   const MobileFunctionalReality* f = functionalObject(p);
 
+  // A text mentioning several rubrics is shown the same way in each: made once.
+  std::vector<std::optional<std::optional<std::string>>> shownCandidate(candidates.size());
   std::vector<MobileDossierRubric> rubrics;
   for (std::size_t r = 0; r < rubricTable().size(); ++r) {
     const RubricRow& row = rubricTable()[r];
-    std::vector<std::string> matching;
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-      if (mentions[i][r]) matching.push_back(candidates[i]);
-    if (matching.empty()) matching = rubricFallback(row.key, f);
-    std::vector<std::string> items = selectRubricItems(matching);
+    std::vector<std::string> shown;
+    bool mentioned = false;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (!mentions[i][r]) continue;
+      mentioned = true;
+      if (!shownCandidate[i]) shownCandidate[i] = rubricItem(candidates[i]);
+      if (*shownCandidate[i]) shown.push_back(**shownCandidate[i]);
+    }
+    if (!mentioned)
+      for (const std::string& line : rubricFallback(row.key, f))
+        if (auto item = rubricItem(line)) shown.push_back(std::move(*item));
+    std::vector<std::string> items = selectRubricItems(shown);
     if (!items.empty()) rubrics.push_back({row.key, row.label, std::move(items)});
   }
   return rubrics;
