@@ -78,7 +78,9 @@ const PhraseGroups& rubricPhrases() {
   return kPhrases;
 }
 
-std::vector<std::string> candidateTexts(const MobilePacket& p) {
+// The packet's texts a rubric may quote, white space collapsed, each once, with their
+// lower-case forms (what the rubric phrases are looked for in).
+std::vector<CollapsedText> candidateTexts(const MobilePacket& p) {
   std::vector<std::string> raw;
   auto add = [&raw](const std::optional<std::string>& s) {
     if (s) raw.push_back(*s);
@@ -109,10 +111,12 @@ std::vector<std::string> candidateTexts(const MobilePacket& p) {
   addAll(mobileFunctionalLines(p));
   for (const MobileVoiceSignal& s : mobileVoiceSignals(p)) raw.push_back(formatVoiceSignal(s));
 
-  std::vector<std::string> out;
+  std::vector<CollapsedText> out;
   for (const std::string& t : raw) {
-    std::string c = collapseSpaces(t);
-    if (!c.empty()) addUnique(out, c);
+    CollapsedText c = collapseAndLower(t);
+    if (c.text.empty()) continue;
+    if (std::none_of(out.begin(), out.end(), [&](const CollapsedText& o) { return o.text == c.text; }))
+      out.push_back(std::move(c));
   }
   return out;
 }
@@ -143,8 +147,8 @@ constexpr std::size_t kItemCut = 517;
 // A text as a rubric shows it, from its accents restored and white space collapsed
 // (valid UTF-8): cut past kItemLongest UTF-16 units as utf16Prefix cuts (half a surrogate
 // pair reads as U+FFFD); nothing when shorter than kItemShortest. Only the units an item
-// can keep are counted; `cut` tells whether it was cut.
-std::optional<std::string> shownItem(const std::string& s, bool& cut) {
+// can keep are counted.
+std::optional<std::string> shownItem(const std::string& s) {
   std::size_t units = 0, i = 0, len = 1, cutAt = s.size();
   bool halfPair = false;
   while (i < s.size() && units <= kItemLongest) {
@@ -154,27 +158,36 @@ std::optional<std::string> shownItem(const std::string& s, bool& cut) {
     i += len;
     if (units == kItemCut) cutAt = i;
   }
-  cut = units > kItemLongest;
   if (units < kItemShortest) return std::nullopt;
-  if (!cut) return s;
+  if (units <= kItemLongest) return s;
   return jsTrim(s.substr(0, cutAt) + (halfPair ? "\uFFFD" : "")) + "...";
+}
+
+// True when valid UTF-8 `s` holds at least `units` UTF-16 units (counted no further).
+bool reaches(const std::string& s, std::size_t units) {
+  std::size_t counted = 0, i = 0, len = 1;
+  while (i < s.size() && counted < units) {
+    counted += decodeAt(s, i, len) >= 0x10000 ? 2 : 1;
+    i += len;
+  }
+  return counted >= units;
 }
 
 // restoreAccents turns whole words and short phrases into their accented forms, so the
 // start of a text restores the same whatever follows it. Of a recognised letter of a
-// few hundred kilobytes an item keeps 517 units: its first kRestoredBytes (up to a
-// blank, so that no word is cut) are restored, far more than a phrase could reach
-// across; the whole text only when that start is too short to be cut.
-constexpr std::size_t kRestoredBytes = 16 * 1024;
+// few hundred kilobytes an item keeps 517 units: only its first kRestoredBytes (up to a
+// blank, so that no word is cut) are restored, when they give kPhraseReach units more
+// than an item keeps, far more than a phrase restored across the cut could move.
+constexpr std::size_t kRestoredBytes = 4096;
+constexpr std::size_t kPhraseReach = 1024;
 
 std::optional<std::string> rubricItem(const std::string& text) {
-  bool cut = false;
   const std::size_t blank = text.size() > kRestoredBytes ? text.find(' ', kRestoredBytes) : std::string::npos;
   if (blank != std::string::npos) {
-    std::optional<std::string> start = shownItem(collapseSpaces(restoreAccents(text.substr(0, blank))), cut);
-    if (cut) return start;
+    std::string start = collapseSpaces(restoreAccents(text.substr(0, blank)));
+    if (reaches(start, kItemLongest + kPhraseReach)) return shownItem(start);
   }
-  return shownItem(collapseSpaces(restoreAccents(text)), cut);
+  return shownItem(collapseSpaces(restoreAccents(text)));
 }
 
 // The rubric's items from the shown forms of its texts, in order: the first two after
@@ -316,10 +329,10 @@ std::vector<MobileVoiceSignal> mobileVoiceSignals(const MobilePacket& p) {
 }
 
 std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& p) {
-  std::vector<std::string> candidates = candidateTexts(p);
+  std::vector<CollapsedText> candidates = candidateTexts(p);
   std::vector<std::vector<bool>> mentions;
   mentions.reserve(candidates.size());
-  for (const std::string& c : candidates) mentions.push_back(rubricPhrases().find(lowerCase(c)));
+  for (const CollapsedText& c : candidates) mentions.push_back(rubricPhrases().find(c.lowered));
   const MobileFunctionalReality* f = functionalObject(p);
 
   // A text mentioning several rubrics is shown the same way in each: made once.
@@ -332,7 +345,7 @@ std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& p) {
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       if (!mentions[i][r]) continue;
       mentioned = true;
-      if (!shownCandidate[i]) shownCandidate[i] = rubricItem(candidates[i]);
+      if (!shownCandidate[i]) shownCandidate[i] = rubricItem(candidates[i].text);
       if (*shownCandidate[i]) shown.push_back(**shownCandidate[i]);
     }
     if (!mentioned)
@@ -394,7 +407,7 @@ std::vector<std::string> receivedLines(const MobilePacket& p, const PacketFacts&
   if (f.documents > 1) received.push_back(std::to_string(f.documents) + " documents ou synthèses transmis");
   if (f.dictated) received.push_back("Texte dicté ou note mobile transmis");
   if (f.dictations > 1) received.push_back(std::to_string(f.dictations) + " dictées ou notes mobiles transmises");
-  if (!t.empty()) received.push_back("Texte exploitable : " + std::to_string(utf16Length(t)) + " caractères");
+  if (!t.empty()) received.push_back("Texte exploitable : " + std::to_string(utf16Units(t)) + " caractères");
   if (!f.functional.empty())
     received.push_back(std::to_string(f.functional.size()) + " ligne(s) de réalité fonctionnelle");
   if (!f.signals.empty()) received.push_back(std::to_string(f.signals.size()) + " signal(s) de dictée à confirmer");

@@ -145,7 +145,7 @@ DossierDocument mobilePacketToDocument(const Json& json, const std::string& now,
   d.confidence = c.confidence;
   d.ocrStatus = OcrStatus::success;
   d.readingQuality = ReadingQuality::complete;
-  d.extractedChars = static_cast<std::int64_t>(utf16Length(text));
+  d.extractedChars = static_cast<std::int64_t>(utf16Units(text));
   d.ocrText = std::move(text);
   d.needsReview = false;
   if (digestOut) *digestOut = std::move(reading.digest);
