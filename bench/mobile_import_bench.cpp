@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/classifier.h"
+#include "core/heap_tuning.h"
 #include "core/json.h"
 #include "core/records.h"
 #include "mobile/packet_import.h"
@@ -112,4 +113,11 @@ BENCHMARK(BM_SaveImportedVault)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace ombrivel
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The program keeps large blocks in its heap (src/host/main.cpp); without it every
+  // text of a hundred kilobytes would be a fresh mapping here and not there.
+  ombrivel::keepLargeBlocksInHeap();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

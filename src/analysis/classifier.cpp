@@ -45,9 +45,15 @@ const std::vector<std::vector<std::string>>& foldedRuleLabels() {
   return kLabels;
 }
 
-// Every rule's labels, searched in one pass over a text (rule i is group i).
-const PhraseGroups& ruleLabelPhrases() {
-  static const PhraseGroups kPhrases(foldedRuleLabels());
+// Every rule's labels, then every guidance rule's phrases, searched in one pass over a
+// text: rule i is group i, guidance rule j group rules + j. Both read the same fold.
+const PhraseGroups& ruleAndGuidancePhrases() {
+  static const PhraseGroups kPhrases = [] {
+    std::vector<std::vector<std::string>> groups = foldedRuleLabels();
+    const std::vector<std::vector<std::string>>& guidance = guidancePhraseGroups();
+    groups.insert(groups.end(), guidance.begin(), guidance.end());
+    return PhraseGroups(groups);
+  }();
   return kPhrases;
 }
 
@@ -58,9 +64,12 @@ bool hasIntent(const std::vector<std::string>& intents, const char* code) {
 }  // namespace
 
 Classification classifyDocument(const ClassifierInput& input) {
+  static const std::string kNoText;
   const std::string foldedName = foldTextDashes(input.name);
-  const std::string text = input.textContent.value_or("");
-  const std::string matchText = trimJs(foldedName + " " + foldTextDashes(text));
+  const std::string& text = input.textContent ? *input.textContent : kNoText;
+  // The name and the text joined by a line break, folded: what the rule labels and the
+  // guidance phrases are both looked for in. A recognised text is folded only once.
+  const std::string matchText = joinFolded(foldedName, foldTextDashes(text));
 
   Classification c;
   c.organization = kUnresolved;
@@ -71,7 +80,7 @@ Classification classifyDocument(const ClassifierInput& input) {
   double confidence = 0.28;
 
   const std::vector<ClassifierRule>& rules = classifierRules();
-  const std::vector<bool> mentioned = ruleLabelPhrases().find(matchText);
+  const std::vector<bool> mentioned = ruleAndGuidancePhrases().find(matchText);
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const ClassifierRule& rule = rules[i];
     if (!mentioned[i]) continue;
@@ -84,7 +93,7 @@ Classification classifyDocument(const ClassifierInput& input) {
     confidence += rule.boost;
   }
 
-  for (const GuidanceRuleMatch& m : matchGuidanceRules(input.name + "\n" + text)) {
+  for (const GuidanceRuleMatch& m : guidanceMatchesOf(mentioned, rules.size())) {
     raiseUrgency(c.urgency, m.urgency);
     append(c.intents, m.intents);
     c.notes.push_back("[Pack " + std::to_string(m.packId) + "] " + m.label);

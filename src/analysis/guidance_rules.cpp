@@ -61,11 +61,7 @@ const std::vector<FoldedRule>& foldedIndex() {
 
 // Every rule's phrases, searched in one pass over a text (rule i is group i).
 const PhraseGroups& foldedPhrases() {
-  static const PhraseGroups kPhrases = [] {
-    std::vector<std::vector<std::string>> groups;
-    for (const FoldedRule& f : foldedIndex()) groups.push_back(f.phrases);
-    return PhraseGroups(groups);
-  }();
+  static const PhraseGroups kPhrases(guidancePhraseGroups());
   return kPhrases;
 }
 
@@ -87,14 +83,26 @@ const std::vector<GuidancePack>& guidancePacks() {
   return kPacks;
 }
 
+const std::vector<std::vector<std::string>>& guidancePhraseGroups() {
+  static const std::vector<std::vector<std::string>> kGroups = [] {
+    std::vector<std::vector<std::string>> groups;
+    for (const FoldedRule& f : foldedIndex()) groups.push_back(f.phrases);
+    return groups;
+  }();
+  return kGroups;
+}
+
 std::vector<GuidanceRuleMatch> matchGuidanceRules(const std::string& text) {
-  std::vector<GuidanceRuleMatch> matches;
   const std::string folded = foldTextDashes(text);
-  if (folded.empty()) return matches;
+  if (folded.empty()) return {};
+  return guidanceMatchesOf(foldedPhrases().find(folded), 0);
+}
+
+std::vector<GuidanceRuleMatch> guidanceMatchesOf(const std::vector<bool>& found, std::size_t offset) {
+  std::vector<GuidanceRuleMatch> matches;
   const std::vector<FoldedRule>& rules = foldedIndex();
-  const std::vector<bool> hit = foldedPhrases().find(folded);
   for (std::size_t i = 0; i < rules.size(); ++i) {
-    if (!hit[i]) continue;
+    if (!found[offset + i]) continue;
     const FoldedRule& f = rules[i];
     const GuidanceRule& r = *f.rule;
     matches.push_back({f.pack->packId, f.pack->title, r.id, r.label, r.urgency, r.intents, r.notes,

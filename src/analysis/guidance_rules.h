@@ -58,6 +58,13 @@ OMBRIVEL_RECORD(GuidanceRuleMatch, packId, packTitle, ruleId, label, urgency, in
 // One record per matching rule, in index order (pack, then rule), each rule once.
 std::vector<GuidanceRuleMatch> matchGuidanceRules(const std::string& text);
 
+// The same in two halves, for a caller that searches one folded text for its own
+// phrases and these in a single pass: each rule's phrases folded with foldTextDashes,
+// one group per rule in index order; then the matches of the rules whose group was
+// found, rule i being found[offset + i].
+const std::vector<std::vector<std::string>>& guidancePhraseGroups();
+std::vector<GuidanceRuleMatch> guidanceMatchesOf(const std::vector<bool>& found, std::size_t offset);
+
 struct GuidanceBonus {
   int completenessBonus = 0;     // 0..12
   int defensibilityBonus = 0;    // 0..14

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <set>
 
 #include "core/clock.h"
@@ -77,7 +78,9 @@ const PhraseGroups& rubricPhrases() {
   return kPhrases;
 }
 
-std::vector<std::string> candidateTexts(const MobilePacket& p) {
+// The packet's texts a rubric may quote, white space collapsed, each once, with their
+// lower-case forms (what the rubric phrases are looked for in).
+std::vector<CollapsedText> candidateTexts(const MobilePacket& p) {
   std::vector<std::string> raw;
   auto add = [&raw](const std::optional<std::string>& s) {
     if (s) raw.push_back(*s);
@@ -108,10 +111,12 @@ std::vector<std::string> candidateTexts(const MobilePacket& p) {
   addAll(mobileFunctionalLines(p));
   for (const MobileVoiceSignal& s : mobileVoiceSignals(p)) raw.push_back(formatVoiceSignal(s));
 
-  std::vector<std::string> out;
+  std::vector<CollapsedText> out;
   for (const std::string& t : raw) {
-    std::string c = collapseSpaces(t);
-    if (!c.empty()) addUnique(out, c);
+    CollapsedText c = collapseAndLower(t);
+    if (c.text.empty()) continue;
+    if (std::none_of(out.begin(), out.end(), [&](const CollapsedText& o) { return o.text == c.text; }))
+      out.push_back(std::move(c));
   }
   return out;
 }
@@ -135,15 +140,61 @@ std::vector<std::string> rubricFallback(RubricKey key, const MobileFunctionalRea
   return lines;
 }
 
-std::vector<std::string> selectRubricItems(const std::vector<std::string>& texts) {
-  std::vector<std::string> items;
-  for (const std::string& t : texts) {
-    std::string s = collapseSpaces(restoreAccents(t));
-    std::size_t length = utf16Length(s);
-    if (length < 18) continue;
-    if (length > 520) s = jsTrim(utf16Prefix(s, 517)) + "...";
-    addUnique(items, s);
+constexpr std::size_t kItemShortest = 18;  // UTF-16 units; shorter texts say too little
+constexpr std::size_t kItemLongest = 520;  // longer ones are cut to kItemCut and "..." added
+constexpr std::size_t kItemCut = 517;
+
+// A text as a rubric shows it, from its accents restored and white space collapsed
+// (valid UTF-8): cut past kItemLongest UTF-16 units as utf16Prefix cuts (half a surrogate
+// pair reads as U+FFFD); nothing when shorter than kItemShortest. Only the units an item
+// can keep are counted.
+std::optional<std::string> shownItem(const std::string& s) {
+  std::size_t units = 0, i = 0, len = 1, cutAt = s.size();
+  bool halfPair = false;
+  while (i < s.size() && units <= kItemLongest) {
+    const std::size_t width = decodeAt(s, i, len) >= 0x10000 ? 2 : 1;
+    if (units < kItemCut && units + width > kItemCut) cutAt = i, halfPair = true;
+    units += width;
+    i += len;
+    if (units == kItemCut) cutAt = i;
   }
+  if (units < kItemShortest) return std::nullopt;
+  if (units <= kItemLongest) return s;
+  return jsTrim(s.substr(0, cutAt) + (halfPair ? "\uFFFD" : "")) + "...";
+}
+
+// True when valid UTF-8 `s` holds at least `units` UTF-16 units (counted no further).
+bool reaches(const std::string& s, std::size_t units) {
+  std::size_t counted = 0, i = 0, len = 1;
+  while (i < s.size() && counted < units) {
+    counted += decodeAt(s, i, len) >= 0x10000 ? 2 : 1;
+    i += len;
+  }
+  return counted >= units;
+}
+
+// restoreAccents turns whole words and short phrases into their accented forms, so the
+// start of a text restores the same whatever follows it. Of a recognised letter of a
+// few hundred kilobytes an item keeps 517 units: only its first kRestoredBytes (up to a
+// blank, so that no word is cut) are restored, when they give kPhraseReach units more
+// than an item keeps, far more than a phrase restored across the cut could move.
+constexpr std::size_t kRestoredBytes = 4096;
+constexpr std::size_t kPhraseReach = 1024;
+
+std::optional<std::string> rubricItem(const std::string& text) {
+  const std::size_t blank = text.size() > kRestoredBytes ? text.find(' ', kRestoredBytes) : std::string::npos;
+  if (blank != std::string::npos) {
+    std::string start = collapseSpaces(restoreAccents(text.substr(0, blank)));
+    if (reaches(start, kItemLongest + kPhraseReach)) return shownItem(start);
+  }
+  return shownItem(collapseSpaces(restoreAccents(text)));
+}
+
+// The rubric's items from the shown forms of its texts, in order: the first two after
+// the sort below, without repeats.
+std::vector<std::string> selectRubricItems(const std::vector<std::string>& shown) {
+  std::vector<std::string> items;
+  for (const std::string& s : shown) addUnique(items, s);
   // Texts with a colon read as "label : value" and say more in less room: they go first.
   std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
     bool ca = a.find(':') != std::string::npos, cb = b.find(':') != std::string::npos;
@@ -278,20 +329,29 @@ std::vector<MobileVoiceSignal> mobileVoiceSignals(const MobilePacket& p) {
 }
 
 std::vector<MobileDossierRubric> mobileDossierRubrics(const MobilePacket& p) {
-  std::vector<std::string> candidates = candidateTexts(p);
+  std::vector<CollapsedText> candidates = candidateTexts(p);
   std::vector<std::vector<bool>> mentions;
   mentions.reserve(candidates.size());
-  for (const std::string& c : candidates) mentions.push_back(rubricPhrases().find(lowerCase(c)));
+  for (const CollapsedText& c : candidates) mentions.push_back(rubricPhrases().find(c.lowered));
   const MobileFunctionalReality* f = functionalObject(p);
 
+  // A text mentioning several rubrics is shown the same way in each: made once.
+  std::vector<std::optional<std::optional<std::string>>> shownCandidate(candidates.size());
   std::vector<MobileDossierRubric> rubrics;
   for (std::size_t r = 0; r < rubricTable().size(); ++r) {
     const RubricRow& row = rubricTable()[r];
-    std::vector<std::string> matching;
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-      if (mentions[i][r]) matching.push_back(candidates[i]);
-    if (matching.empty()) matching = rubricFallback(row.key, f);
-    std::vector<std::string> items = selectRubricItems(matching);
+    std::vector<std::string> shown;
+    bool mentioned = false;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (!mentions[i][r]) continue;
+      mentioned = true;
+      if (!shownCandidate[i]) shownCandidate[i] = rubricItem(candidates[i].text);
+      if (*shownCandidate[i]) shown.push_back(**shownCandidate[i]);
+    }
+    if (!mentioned)
+      for (const std::string& line : rubricFallback(row.key, f))
+        if (auto item = rubricItem(line)) shown.push_back(std::move(*item));
+    std::vector<std::string> items = selectRubricItems(shown);
     if (!items.empty()) rubrics.push_back({row.key, row.label, std::move(items)});
   }
   return rubrics;
@@ -347,7 +407,7 @@ std::vector<std::string> receivedLines(const MobilePacket& p, const PacketFacts&
   if (f.documents > 1) received.push_back(std::to_string(f.documents) + " documents ou synthèses transmis");
   if (f.dictated) received.push_back("Texte dicté ou note mobile transmis");
   if (f.dictations > 1) received.push_back(std::to_string(f.dictations) + " dictées ou notes mobiles transmises");
-  if (!t.empty()) received.push_back("Texte exploitable : " + std::to_string(utf16Length(t)) + " caractères");
+  if (!t.empty()) received.push_back("Texte exploitable : " + std::to_string(utf16Units(t)) + " caractères");
   if (!f.functional.empty())
     received.push_back(std::to_string(f.functional.size()) + " ligne(s) de réalité fonctionnelle");
   if (!f.signals.empty()) received.push_back(std::to_string(f.signals.size()) + " signal(s) de dictée à confirmer");

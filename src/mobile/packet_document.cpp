@@ -80,7 +80,7 @@ DossierDocument mobilePacketToDocument(const Json& json, const std::string& now,
   MobilePacket packet = mobilePacketFromJson(json);
   const bool dictation = isDictationTransfer(packet);
   MobilePacketReading reading = readMobilePacket(packet);
-  const std::string& text = reading.composedText;
+  std::string& text = reading.composedText;  // moved into the document at the end
   const MobileImportDigest& digest = reading.digest;
   const MobileReviewNotes review = mobileReviewNotes(packet);
   const std::optional<MobileDocumentPart>& part = packet.document;
@@ -113,7 +113,7 @@ DossierDocument mobilePacketToDocument(const Json& json, const std::string& now,
 
   d.urgency = enumFromText<Urgency>(metadata.urgency.value_or("")).value_or(c.urgency);
   d.addedAt = textOr(packet.createdAt, now);
-  d.detectedDate = detectDocumentDate(d.name + "\n" + text);
+  d.detectedDate = detectDocumentDateInLongText(d.name + "\n" + text);
 
   d.notes = {"Import depuis passerelle Mobile vers Logiciel", "Texte a relire avant decision ou partage"};
   append(d.notes, digest.received);
@@ -145,10 +145,10 @@ DossierDocument mobilePacketToDocument(const Json& json, const std::string& now,
   d.confidence = c.confidence;
   d.ocrStatus = OcrStatus::success;
   d.readingQuality = ReadingQuality::complete;
-  d.ocrText = text;
-  d.extractedChars = static_cast<std::int64_t>(utf16Length(text));
+  d.extractedChars = static_cast<std::int64_t>(utf16Units(text));
+  d.ocrText = std::move(text);
   d.needsReview = false;
-  if (digestOut) *digestOut = digest;
+  if (digestOut) *digestOut = std::move(reading.digest);
   return d;
 }
 

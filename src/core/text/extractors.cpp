@@ -40,11 +40,26 @@ const WalkingPatterns& walkingPatterns(bool rights) {
 
 }  // namespace
 
-std::optional<std::string> detectDocumentDate(const std::string& text) {
+namespace {
+
+const JsRegex& documentDatePattern() {
   static const JsRegex kDate(R"(\b(\d{1,2})[/.\-](\d{1,2})[/.\-](20\d{2})\b)");
-  auto m = kDate.firstMatch(collapseWhiteSpace(text));
+  return kDate;
+}
+
+std::optional<std::string> isoDate(const std::optional<JsMatch>& m) {
   if (!m) return std::nullopt;
   return *m->groups[2] + "-" + padTwo(*m->groups[1]) + "-" + padTwo(*m->groups[0]);
+}
+
+}  // namespace
+
+std::optional<std::string> detectDocumentDate(const std::string& text) {
+  return isoDate(documentDatePattern().firstMatch(collapseWhiteSpace(text)));
+}
+
+std::optional<std::string> detectDocumentDateInLongText(const std::string& text) {
+  return isoDate(documentDatePattern().firstMatch(text));
 }
 
 std::optional<int> extractWalkingDistance(const std::string& foldedText, const std::string& variant) {

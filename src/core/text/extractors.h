@@ -14,6 +14,10 @@ namespace ombrivel {
 // No range check: "31/02/2024" gives "2024-02-31"; readers must treat an unparsable date
 // as absent. Callers pass the file name, a line break, then the text, so the name wins.
 std::optional<std::string> detectDocumentDate(const std::string& text);
+// The same date, read without collapsing the white space first: a date holds none, and
+// for \b a run of white space or the end of the text reads as one blank. Spares a long
+// text (a recognised letter of a few hundred kilobytes) a pass and a copy.
+std::optional<std::string> detectDocumentDateInLongText(const std::string& text);
 
 // Smallest walking distance in metres found in already-folded text ("km" × 1000).
 // variant "rights" (wider windows, also "maximum"/"max") or "dossier"; any other

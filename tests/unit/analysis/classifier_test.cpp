@@ -94,6 +94,29 @@ TEST(ClassifyDocument, MatchesNameAndTextBySubstring) {
   EXPECT_EQ(classifyDocument(input("Maison-Départementale.pdf")).organization, "MDPH");
 }
 
+TEST(ClassifyDocument, NameAndTextReadAsJoinedByALineBreak) {
+  // "projet de vie" is a rule label (LIFE_PROJECT) and a guidance phrase
+  // (LIFE_PROJECT_MDPH_DRAFT): both tables see the same joined fold.
+  struct Case {
+    const char* name;
+    std::optional<std::string> text;
+    bool found;
+  } cases[] = {
+      {"Projet de vie", std::nullopt, true},
+      {"Projet_de", "vie", true},                // dashes fold to blanks up to the seam
+      {"", "  projet\n de\tvie  ", true},
+      {"projet de", "\u00A0\u2028vie", true},  // Unicode white space after the seam
+      {"projet", "devie", false},                // the seam is a blank, not nothing
+      {"projet de vi", "e", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> intents = classifyDocument(input(c.name, "", c.text)).intents;
+    for (const char* intent : {"LIFE_PROJECT", "LIFE_PROJECT_MDPH_DRAFT"})
+      EXPECT_EQ(std::find(intents.begin(), intents.end(), intent) != intents.end(), c.found)
+          << c.name << " | " << c.text.value_or("") << " | " << intent;
+  }
+}
+
 TEST(ClassifyDocument, ConfidenceCappedAndRounded) {
   std::string everything =
       "mdph certificat projet de vie cpam assurance caf refus pièce impôt je suis perdu courrier "

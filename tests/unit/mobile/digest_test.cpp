@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/unicode.h"
+#include "mobile/mobile_text.h"
 #include "support/zone_test.h"
 
 #include <cstdlib>
@@ -125,6 +127,66 @@ TEST(RubricsTest, AtMostTwoItemsColonFirstThenShorter) {
   auto alone = mobileDossierRubrics(packet({{"dictation", {{"raw", longText}}}}));
   ASSERT_EQ(alone.size(), 1u);
   EXPECT_EQ(alone[0].items, Lines{"Difficile " + std::string(507, 'x') + "..."});
+}
+
+// The items of the fatigue rubric for one dictated text.
+Lines fatigueItems(const std::string& text) {
+  for (const MobileDossierRubric& r : mobileDossierRubrics(packet({{"dictation", {{"raw", text}}}})))
+    if (r.key == RubricKey::pain_fatigue) return r.items;
+  return {};
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+  std::string out;
+  for (std::size_t k = 0; k < times; ++k) out += piece;
+  return out;
+}
+
+TEST(RubricsTest, ItemLengthsAreCountedInUtf16UnitsAtTheCut) {
+  const std::string x508(508, 'x');
+  struct Case {
+    const char* why;
+    std::string text;
+    Lines items;
+  };
+  const Case cases[] = {
+      {"17 units say too little", "Fatigue du soir!!", {}},
+      {"18 are kept", "Fatigue du soir!!!", {"Fatigue du soir!!!"}},
+      {"520 are kept whole", "Fatigue " + std::string(512, 'x'), {"Fatigue " + std::string(512, 'x')}},
+      {"521 are cut to 517", "Fatigue " + std::string(513, 'x'), {"Fatigue " + std::string(509, 'x') + "..."}},
+      // "é" is one unit of two bytes: a cut by bytes would keep fewer letters.
+      {"accented letters count one unit", "Fatigue " + repeated("é", 600), {"Fatigue " + repeated("é", 509) + "..."}},
+      // A character outside the BMP is two units; the cut through it leaves U+FFFD, as
+      // slice(0, 517) then UTF-8 does.
+      {"a pair cut in half", "Fatigue " + x508 + "\U0001F600" + std::string(20, 'y'),
+       {"Fatigue " + x508 + "\uFFFD..."}},
+      {"a pair just before the cut", "Fatigue " + std::string(507, 'x') + "\U0001F600" + std::string(20, 'y'),
+       {"Fatigue " + std::string(507, 'x') + "\U0001F600..."}},
+      {"a blank at the cut is trimmed", "Fatigue " + x508 + " " + std::string(20, 'y'), {"Fatigue " + x508 + "..."}},
+      {"white space collapsed before counting", "Fatigue\t\n  \u00A0" + std::string(10, 'x') + "   ",
+       {"Fatigue " + std::string(10, 'x')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fatigueItems(c.text), c.items) << c.why;
+}
+
+// A recognised letter of a few hundred kilobytes shows only its start: that start has
+// its accents restored and its white space collapsed as if the whole text had been.
+TEST(RubricsTest, LongTextShowsItsStartRestored) {
+  const std::string letter = "Fatigue  a verifier apres\tle repas, decision du medecin ; reponse a preciser. " +
+                             repeated("Le medecin a verifier les pieces apres la decision. ", 4000);
+  const std::string restored = "Fatigue à vérifier après le repas, décision du médecin ; réponse à préciser. " +
+                               repeated("Le médecin à vérifier les pièces après la décision. ", 12);
+  EXPECT_EQ(fatigueItems(letter), Lines{jsTrim(utf16Prefix(restored, 517)) + "..."});
+
+  // A fallback line is not collapsed beforehand: a start made of white space says
+  // nothing of what the item shows, which the whole text then decides.
+  Json spaced = {{"functionalReality",
+                  {{"summaryLines", {"Situation stable depuis le printemps"}},
+                   {"walking", std::string(20000, ' ') + std::string(600, 'x')}}}};
+  std::vector<MobileDossierRubric> rubrics = mobileDossierRubrics(packet(spaced));
+  ASSERT_FALSE(rubrics.empty());
+  EXPECT_EQ(rubrics[0].key, RubricKey::mobility);
+  EXPECT_EQ(rubrics[0].items, Lines{"Marcher : " + std::string(507, 'x') + "..."});
 }
 
 TEST(RubricsTest, FallbackLinesOnlyWhenNoCandidateMatches) {

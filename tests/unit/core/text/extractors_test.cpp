@@ -23,8 +23,17 @@ TEST(DetectDocumentDate, FirstBoundedDayMonthYear) {
       {"é12/05/2024", "2024-05-12"},  // an accented letter is a boundary
       {"\xFF" "01-01-2026", "2026-01-01"},
       {"", std::nullopt},
+      // White space, which only detectDocumentDate collapses: a run of it, or a Unicode
+      // blank, or the end of the text, is a boundary either way, and never part of a date.
+      {"  \t\n12/05/2024\r\n ", "2024-05-12"},
+      {"Le\u00A012/05/2024\u3000suite", "2024-05-12"},
+      {"12\u00A0/05/2024 puis 01/06/2024", "2024-06-01"},
+      {"Le 3 mars\u2028" "4/3/2025", "2025-03-04"},
   };
-  for (const auto& c : cases) EXPECT_EQ(detectDocumentDate(c.text), c.expected) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(detectDocumentDate(c.text), c.expected) << c.text;
+    EXPECT_EQ(detectDocumentDateInLongText(c.text), c.expected) << c.text;
+  }
 }
 
 TEST(ExtractWalkingDistance, SmallestMatchOfBothPatterns) {
