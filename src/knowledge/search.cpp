@@ -139,14 +139,6 @@ std::vector<ScenarioMatch> scenariosAmongFound(const std::vector<bool>& phraseFo
   return active;
 }
 
-// UTF-16 units of a word of valid UTF-8 (a fold's), without copying it: every byte that
-// starts a character is a unit, and a four-byte character is two.
-std::size_t unitsOf(std::string_view word) {
-  std::size_t units = 0;
-  for (unsigned char b : word) units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
-  return units;
-}
-
 // Scores the index's values against one query, as scorePrepared does, from the
 // search's precomputed tables.
 class ValueScorer {
@@ -360,7 +352,7 @@ std::vector<std::pair<std::uint32_t, int>> PackSearchIndex::partsIn(const std::s
     const std::string_view w = text.substr(start, end - start);
     start = end + 1;
     // Five bytes or more hold at least two units; shorter words are measured.
-    if (w.size() < 5 && unitsOf(w) < kMinWordUnits) continue;
+    if (w.size() < 5 && utf16Length(std::string(w)) < kMinWordUnits) continue;  // short: no allocation
     if (auto it = parts_.find(w); it != parts_.end())
       if (counts[it->second]++ == 0) out.emplace_back(it->second, 0);
   }

@@ -27,14 +27,17 @@ bool isFoldPunctuation(char32_t c) {
   }
 }
 
+// What a fold turns into a blank: white space, and the fold's own extra characters.
+bool isFoldBlank(char32_t c, Extra extra) {
+  if (c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : isJsSpace(c)) return true;
+  return (extra != Extra::kNone && isDash(c)) || (extra == Extra::kPunctuation && isFoldPunctuation(c));
+}
+
 // Steps 4 to 6 of every fold on already lower-cased, accent-stripped text. Every
 // character the fold turns into a blank joins the surrounding white-space run, so
 // "one blank per run, then collapse white space" reduces to a single pass.
 std::string collapse(const std::string& lowered, Extra extra) {
-  return collapseRuns(lowered, [extra](char32_t c) {
-    if (c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : isJsSpace(c)) return true;
-    return (extra != Extra::kNone && isDash(c)) || (extra == Extra::kPunctuation && isFoldPunctuation(c));
-  });
+  return collapseRuns(lowered, [extra](char32_t c) { return isFoldBlank(c, extra); });
 }
 
 // Per-character folds of the blocks French text lives in (Latin-1, Latin Extended-A
@@ -135,16 +138,10 @@ std::size_t validSequence(const std::string& text, std::size_t i, char32_t& c) {
 // intermediate copies. Nothing for any other text, which takes the general route.
 std::optional<std::string> foldInOnePass(const std::string& text, Extra extra) {
   const FastFoldTable& table = fastFoldTable();
-  auto isBlank = [extra](char32_t c) {
-    if (c < 0x80 ? c == ' ' || (c >= 0x09 && c <= 0x0D) : isJsSpace(c)) return true;
-    return (extra != Extra::kNone && isDash(c)) || (extra == Extra::kPunctuation && isFoldPunctuation(c));
-  };
   static const auto kAsciiBlank = [] {
     std::array<std::array<bool, 128>, 3> blank{};
     for (Extra e : {Extra::kNone, Extra::kDashes, Extra::kPunctuation})
-      for (char32_t c = 0; c < 128; ++c)
-        blank[static_cast<int>(e)][c] = (c == ' ' || (c >= 0x09 && c <= 0x0D)) || (e != Extra::kNone && isDash(c)) ||
-                                        (e == Extra::kPunctuation && isFoldPunctuation(c));
+      for (char32_t c = 0; c < 128; ++c) blank[static_cast<int>(e)][c] = isFoldBlank(c, e);
     return blank;
   }();
   const std::array<bool, 128>& asciiBlank = kAsciiBlank[static_cast<int>(extra)];
@@ -154,7 +151,7 @@ std::optional<std::string> foldInOnePass(const std::string& text, Extra extra) {
   bool pendingBlank = false;
   // One folded character: a blank joins the run under way, anything else ends it.
   auto emit = [&](std::string_view folded, char32_t c) {
-    if (isBlank(c)) {
+    if (isFoldBlank(c, extra)) {
       pendingBlank = true;
       return;
     }
