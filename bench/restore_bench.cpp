@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 
+#include "fastest_of_runs.h"
 #include "core/clock.h"
 #include "host/file_answer.h"
 #include "synthetic_dossier.h"
@@ -162,18 +163,6 @@ void FloorVaultJsonParse(benchmark::State& state) {
 }
 
 // Keeps the fastest repetition's real time per iteration, in milliseconds, by name.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) {
-      if (r.error_occurred || r.aggregate_name != "min") continue;
-      std::string name = r.benchmark_name();
-      ms[name.substr(0, name.find('/'))] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 }  // namespace ombrivel
@@ -194,16 +183,9 @@ int main(int argc, char** argv) {
            {"FloorGcmDecrypt", FloorGcmDecrypt},
            {"FloorVaultJsonParse", FloorVaultJsonParse},
        })
-    // The fastest of five repetitions: the machine is shared, and noise only adds time.
-    benchmark::RegisterBenchmark(name, fn)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(0.3)
-        ->Repetitions(5)
-        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ReportAggregatesOnly(true);
+    bench::registerFastestOfFive(name, fn, 0.3);
   benchmark::Initialize(&argc, argv);
-  Collector collector;
+  bench::FastestRuns collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   auto& m = collector.ms;

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "fastest_of_runs.h"
 #include "core/records.h"
 #include "core/unicode.h"
 #include "vault/settings_store.h"
@@ -175,20 +176,6 @@ void FloorStoreRead(benchmark::State& state) {
 }
 
 // Keeps every result's real time per iteration, in milliseconds, by name.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms, cpuMs;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) {
-      if (r.error_occurred || r.aggregate_name != "min") continue;
-      std::string name = r.benchmark_name();
-      name = name.substr(0, name.find('/'));
-      ms[name] = r.GetAdjustedRealTime();  // milliseconds per iteration
-      cpuMs[name] = r.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 std::map<std::string, double> runNode(const std::string& vaultFile) {
   std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "vault_webcrypto.mjs";
@@ -227,16 +214,9 @@ int main(int argc, char** argv) {
            {"FloorStoreWrite", FloorStoreWrite},
            {"FloorStoreRead", FloorStoreRead},
        })
-    // The fastest of five repetitions: the machine is shared, and noise only adds time.
-    benchmark::RegisterBenchmark(name, fn)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(0.5)
-        ->Repetitions(5)
-        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ReportAggregatesOnly(true);
+    bench::registerFastestOfFive(name, fn, 0.5);
   benchmark::Initialize(&argc, argv);
-  Collector collector;
+  bench::FastestRuns collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
