@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
 #include <map>
 
 #include "ui/frame/interface.h"
@@ -77,7 +80,19 @@ void cold(benchmark::State& st, Role role, std::string section) {
   }
 }
 
+// The same drawing, once, in a process that has drawn nothing else: it alone pays for the
+// heap's first pages (the later Cold iterations find them in place). Meaningful only when
+// run alone: --benchmark_filter='First/home/dossier/'.
+void first(benchmark::State& st, Role role, std::string section) {
+  AppState s = stateFor(static_cast<std::size_t>(st.range(0)), role, section);
+  for (auto _ : st) benchmark::DoNotOptimize(drawPage(View{s, true}).size());
+}
+
 void registerAll() {
+  for (Role role : {Role::home, Role::pro})
+    benchmark::RegisterBenchmark(role == Role::pro ? "First/pro/dossier" : "First/home/dossier", first, role,
+                                 std::string("dossier"))
+        ->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(1);
   for (Role role : {Role::home, Role::pro}) {
     std::vector<std::string> sections;
     for (const NavItem& item : navigationItems(sectionTable(), role)) sections.push_back(item.section->id);
@@ -100,6 +115,12 @@ void registerAll() {
 
 int main(int argc, char** argv) {
   ombrivel::keepLargeBlocksInHeap();  // as the program does
+  // As the program does while its lock screen waits for the password (on a thread of its
+  // own, at the lowest priority); OMBRIVEL_BENCH_UNPREPARED=1 leaves it out.
+  if (!std::getenv("OMBRIVEL_BENCH_UNPREPARED")) {
+    std::atomic<bool> stop{false};
+    std::thread([&] { ombrivel::prepareDossierReading(ombrivel::Vault(), stop); }).join();
+  }
   ombrivel::registerAll();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -82,7 +82,7 @@ CheckFacts checkFactsOf(const DossierDocument& d) {
   // `measured` is folded already, and folding again changes nothing.
   f.pain = extractPainScoreFolded(measured);
   f.upperLimb = mentionsAny(measured, upperLimbWords(), foldText);
-  f.date = detectDocumentDate(d.name + "\n" + d.ocrText.value_or(""));
+  f.date = detectDocumentDateInLongText(d.name + "\n" + d.ocrText.value_or(""));  // no collapsed copy of the letter
   return f;
 }
 

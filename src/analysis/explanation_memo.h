@@ -3,7 +3,8 @@
 // A document's explanation depends on the document alone (no clock, no other
 // document), so it is kept under the document's fingerprint (every field): any change
 // gives a new entry, never a stale one. Only the documents of the last call are kept,
-// in the program's `letterExplanations` memo (core/document_memo.h).
+// in the program's `letterExplanations` memo (core/document_memo.h). What is kept is
+// the explanation without its reading; the few chosen get theirs at each call.
 #include <vector>
 
 #include "analysis/letter_reading.h"

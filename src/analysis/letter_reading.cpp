@@ -263,25 +263,33 @@ void attachReading(DocumentExplanation& e, const DossierDocument& d) {
   e.readingConfidence = changed ? "prudente" : "bonne";
 }
 
-DocumentExplanation explainDocument(const DossierDocument& d) {
+DocumentExplanation explainWithoutReading(const DossierDocument& d) {
   DocumentTexts t = documentTexts(d);
   LetterKind kind = kindFromFlags(documentFlags(d, t));
   DocumentExplanation e = kindExplanation(kind, d, t.inFull);
   std::vector<std::string> signals = keySignals(t);
   if (!signals.empty()) e.keySignals = signals;
   if (signals.size() >= 2) e.shortSynthesis = synthesisFor(explanationDomain(e));
+  return e;
+}
+
+DocumentExplanation explainDocument(const DossierDocument& d) {
+  DocumentExplanation e = explainWithoutReading(d);
   attachReading(e, d);
   return e;
 }
 
-std::vector<DocumentExplanation> pickDiverseExplanations(const std::vector<DocumentExplanation>& sorted,
-                                                         int count) {
-  std::vector<DocumentExplanation> picked;
+namespace {
+
+// The places in `sorted` of the explanations chosen: one per domain in the fixed domain
+// order, then the rest in their order, up to `count`.
+std::vector<std::size_t> pickDiverse(const std::vector<const DocumentExplanation*>& sorted, int count) {
+  std::vector<std::size_t> picked;
   if (count <= 0) return picked;
   const std::size_t limit = static_cast<std::size_t>(count);
   std::vector<std::string> domains;
   domains.reserve(sorted.size());
-  for (const DocumentExplanation& e : sorted) domains.push_back(explanationDomain(e));
+  for (const DocumentExplanation* e : sorted) domains.push_back(explanationDomain(*e));
   std::vector<bool> taken(sorted.size(), false);
 
   for (const std::string& domain : domainPickOrder()) {
@@ -289,29 +297,55 @@ std::vector<DocumentExplanation> pickDiverseExplanations(const std::vector<Docum
     for (std::size_t i = 0; i < sorted.size(); ++i) {
       if (domains[i] != domain) continue;
       taken[i] = true;
-      picked.push_back(sorted[i]);
+      picked.push_back(i);
       break;
     }
   }
   for (std::size_t i = 0; i < sorted.size() && picked.size() < limit; ++i)
-    if (!taken[i]) picked.push_back(sorted[i]);
+    if (!taken[i]) picked.push_back(i);
+  return picked;
+}
+
+}  // namespace
+
+std::vector<DocumentExplanation> pickDiverseExplanations(const std::vector<DocumentExplanation>& sorted,
+                                                         int count) {
+  std::vector<const DocumentExplanation*> all;
+  all.reserve(sorted.size());
+  for (const DocumentExplanation& e : sorted) all.push_back(&e);
+  std::vector<DocumentExplanation> picked;
+  for (std::size_t i : pickDiverse(all, count)) picked.push_back(sorted[i]);
   return picked;
 }
 
 std::vector<DocumentExplanation> explainDocuments(const std::vector<DossierDocument>& documents, int count) {
-  return explainDocuments(documents, count, [](const DossierDocument& d) { return explainDocument(d); });
+  std::vector<DocumentExplanation> unread;
+  unread.reserve(documents.size());
+  for (const DossierDocument& d : documents) unread.push_back(explainWithoutReading(d));
+  std::vector<const DocumentExplanation*> pointers;
+  pointers.reserve(unread.size());
+  for (const DocumentExplanation& e : unread) pointers.push_back(&e);
+  return chooseExplanations(documents, pointers, count);
 }
 
-std::vector<DocumentExplanation> explainDocuments(
-    const std::vector<DossierDocument>& documents, int count,
-    const std::function<DocumentExplanation(const DossierDocument&)>& explain) {
-  std::vector<DocumentExplanation> all;
-  all.reserve(documents.size());
-  for (const DossierDocument& d : documents) all.push_back(explain(d));
-  std::stable_sort(all.begin(), all.end(), [](const DocumentExplanation& a, const DocumentExplanation& b) {
-    return a.level < b.level;  // declared most pressing first
+std::vector<DocumentExplanation> chooseExplanations(const std::vector<DossierDocument>& documents,
+                                                    const std::vector<const DocumentExplanation*>& unread,
+                                                    int count) {
+  // Sorted by place, not by copy: only the chosen few are copied and read.
+  std::vector<std::size_t> order(documents.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return unread[a]->level < unread[b]->level;  // declared most pressing first
   });
-  return pickDiverseExplanations(all, count);
+  std::vector<const DocumentExplanation*> sorted;
+  sorted.reserve(order.size());
+  for (std::size_t i : order) sorted.push_back(unread[i]);
+  std::vector<DocumentExplanation> picked;
+  for (std::size_t k : pickDiverse(sorted, count)) {
+    picked.push_back(*sorted[k]);
+    attachReading(picked.back(), documents[order[k]]);
+  }
+  return picked;
 }
 
 }  // namespace ombrivel

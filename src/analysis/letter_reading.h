@@ -61,6 +61,11 @@ LetterKind chooseLetterKind(const DossierDocument& document);
 // reading attachment.
 DocumentExplanation explainDocument(const DossierDocument& document);
 
+// explainDocument without the reading (attachReading): everything the ordering and the
+// choice of explanations read. Reading a letter's excerpt costs as much as the rest, and
+// only the few explanations shown need it.
+DocumentExplanation explainWithoutReading(const DossierDocument& document);
+
 // The first five signals ("Refus / rejet", "Motif à relire"…) found in the document,
 // in table order.
 std::vector<std::string> detectKeySignals(const DossierDocument& document);
@@ -82,9 +87,10 @@ std::vector<DocumentExplanation> pickDiverseExplanations(const std::vector<Docum
 // At most `count` explanations: urgent first, diverse domains first.
 std::vector<DocumentExplanation> explainDocuments(const std::vector<DossierDocument>& documents,
                                                   int count = 4);
-// The same, each document read through `explain` (explainDocument or a memo of it).
-std::vector<DocumentExplanation> explainDocuments(
-    const std::vector<DossierDocument>& documents, int count,
-    const std::function<DocumentExplanation(const DossierDocument&)>& explain);
+// The same from each document's explanation without its reading (explainWithoutReading
+// or a memo of it), one per document in order: the reading is attached to the chosen ones.
+std::vector<DocumentExplanation> chooseExplanations(const std::vector<DossierDocument>& documents,
+                                                    const std::vector<const DocumentExplanation*>& unread,
+                                                    int count);
 
 }  // namespace ombrivel

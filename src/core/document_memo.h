@@ -60,9 +60,12 @@ class DocumentMemo {
     std::vector<std::uint64_t> keys(documents.size());
     std::unordered_map<std::uint64_t, std::size_t> firstNew;  // key → first document holding it
     std::vector<std::size_t> toCompute;
+    // A fingerprint reads every byte of a document: hundreds of letters are read on
+    // every thread at hand.
+    document_memo_detail::forEachInParallel(documents.size(),
+                                            [&](std::size_t i) { keys[i] = documentFingerprint(documents[i]); });
     std::lock_guard<std::mutex> lock(mutex_);
     for (std::size_t i = 0; i < documents.size(); ++i) {
-      keys[i] = documentFingerprint(documents[i]);
       if (auto it = byContent_.find(keys[i]); it != byContent_.end()) {
         out[i] = it->second;
       } else if (firstNew.emplace(keys[i], i).second) {
@@ -108,7 +111,7 @@ class DocumentMemo {
 enum class KeptPerDocument {
   assessmentFacts,     // analysis/assessment: the classifier facts the score reads
   checkFacts,          // analysis/dossier_checks: medical / MDPH / story, walking, pain, date facts
-  letterExplanations,  // analysis/explanation_memo: each letter explained in plain French
+  letterExplanations,  // analysis/explanation_memo: each letter explained in plain French (no excerpt)
   guidanceCorpus,      // knowledge/pack_guidance: the dossier guidance's search corpus
   packSearchDigest,    // knowledge/pack_guidance: the whole-dossier pack search
   packPieceDigest,     // knowledge/pack_guidance: the pieces the action cards look for

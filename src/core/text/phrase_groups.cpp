@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace ombrivel {
 
@@ -64,8 +65,10 @@ PhraseGroups::PhraseGroups(const std::vector<std::vector<std::string>>& groups) 
   while ((std::size_t{1} << rowShift_) < classes) ++rowShift_;
   const std::size_t width = std::size_t{1} << rowShift_;
 
-  // The trie of the phrases: child[state * width + class], state 0 the root.
-  std::vector<std::uint32_t> child(width, kNoState);
+  // The trie of the phrases, its edges first kept sparse: the table is then made once at
+  // its final size. The pack index's holds millions of cells; every copy of it, or a
+  // growth step, cost more than filling it.
+  std::unordered_map<std::uint64_t, std::uint32_t> edges;  // state * width + class → child
   ending_.emplace_back();
   for (std::size_t g = 0; g < groups.size(); ++g)
     for (const std::string& phrase : groups[g]) {
@@ -76,36 +79,41 @@ PhraseGroups::PhraseGroups(const std::vector<std::vector<std::string>>& groups) 
       longest_ = std::max(longest_, phrase.size());
       std::size_t state = 0;
       for (char c : phrase) {
-        const std::size_t at = state * width + classOf_[static_cast<unsigned char>(c)];
-        if (child[at] == kNoState) {
-          child[at] = static_cast<std::uint32_t>(ending_.size());
-          ending_.emplace_back();
-          child.resize(ending_.size() * width, kNoState);
-        }
-        state = child[at];
+        const auto [it, added] = edges.try_emplace(state * width + classOf_[static_cast<unsigned char>(c)],
+                                                   static_cast<std::uint32_t>(ending_.size()));
+        if (added) ending_.emplace_back();
+        state = it->second;
       }
       ending_[state].push_back(g);
     }
   const std::size_t states = ending_.size();
   if (states * width >= (std::size_t{1} << 31)) throw std::length_error("PhraseGroups: too many phrases");
+  next_.assign(states * width, kNoState);
+  for (const auto& [at, to] : edges) next_[at] = to;
 
   // Breadth first, so that a state's failure link (its longest proper suffix that is a
   // trie state) is complete before the state is: a missing edge follows the failure
-  // link's, and a state also ends every phrase its failure link ends.
-  std::vector<std::uint32_t> to(states * width, 0), fail(states, 0), order;
+  // link's, and a state also ends every phrase its failure link ends. A row is rewritten
+  // from child edges to moves when its state is reached, after every row it reads from
+  // (its failure link is shallower, so reached earlier).
+  std::vector<std::uint32_t>& to = next_;
+  std::vector<std::uint32_t> fail(states, 0), order;
   order.reserve(states);
-  for (std::size_t c = 0; c < width; ++c)
-    if (child[c] != kNoState) to[c] = child[c], order.push_back(child[c]);
+  for (std::size_t c = 0; c < width; ++c) {
+    if (to[c] == kNoState)
+      to[c] = 0;
+    else
+      order.push_back(to[c]);
+  }
   for (std::size_t i = 0; i < order.size(); ++i) {
     const std::uint32_t s = order[i];
     for (std::size_t c = 0; c < width; ++c) {
-      const std::uint32_t t = child[s * width + c];
+      const std::uint32_t t = to[s * width + c];
       const std::uint32_t viaFailure = to[fail[s] * width + c];
       if (t == kNoState) {
         to[s * width + c] = viaFailure;
         continue;
       }
-      to[s * width + c] = t;
       fail[t] = viaFailure;
       ending_[t].insert(ending_[t].end(), ending_[viaFailure].begin(), ending_[viaFailure].end());
       order.push_back(t);
@@ -116,9 +124,9 @@ PhraseGroups::PhraseGroups(const std::vector<std::vector<std::string>>& groups) 
     e.erase(std::unique(e.begin(), e.end()), e.end());
   }
 
-  next_.resize(states * width);
-  for (std::size_t i = 0; i < next_.size(); ++i)
-    next_[i] = (to[i] << rowShift_) << 1 | (ending_[to[i]].empty() ? 0u : 1u);
+  std::vector<std::uint32_t> endsPhrase(states);  // read for every cell: kept small and flat
+  for (std::size_t s = 0; s < states; ++s) endsPhrase[s] = ending_[s].empty() ? 0u : 1u;
+  for (std::uint32_t& cell : next_) cell = (cell << rowShift_) << 1 | endsPhrase[cell];
 }
 
 std::vector<bool> PhraseGroups::find(std::string_view text) const {

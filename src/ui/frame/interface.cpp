@@ -2,12 +2,17 @@
 // ahead of a vault just opened, and the Interface given to the shell.
 #include "ui/frame/interface.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "analysis/action_plan.h"
 #include "analysis/assessment.h"
+#include "demo/demo_scenarios.h"
 #include "mobile/mobile_readers.h"
 #include "practitioner/certificate_analysis.h"
 #include "rights/appeal_deadline.h"
@@ -53,6 +58,13 @@ void readDossierAhead(const Vault& vault, const std::atomic<bool>& stop) {
   }
 }
 
+void prepareDossierReading(const Vault&, const std::atomic<bool>& stop) {
+  // Linux gives each thread its own nice value, and the threads it starts inherit it:
+  // the window being drawn at the same moment keeps the processor.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+  readDossierAhead(demoScenarioVault(demoScenarios().front().id), stop);
+}
+
 namespace {
 
 // Adds one group's actions; a name that two groups claim would silently lose one of
@@ -77,6 +89,7 @@ const Interface& ombrivelInterface() {
       if (section.registerActions) addActions(ui.actions, section.registerActions);
     ui.drawPage = drawPage;
     ui.readAhead = readDossierAhead;
+    ui.prepareReading = prepareDossierReading;
     ui.restoreUpdateOutcome = restoreUpdateOutcome;
     ui.automaticUpdateCheckTimer = automaticUpdateCheckTimer;
     return ui;

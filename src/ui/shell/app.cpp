@@ -144,9 +144,17 @@ void App::handleEvent(const Json& event) {
 }
 
 void App::startReadingAheadIfDue() {
-  if (readAhead_ && interface_.readAhead && state_.vault && state_.vaultGeneration != readAheadGeneration_) {
-    readAheadGeneration_ = state_.vaultGeneration;
-    startReadingAhead(*state_.vault, interface_.readAhead);
+  if (!readAhead_) return;
+  if (state_.vault) {
+    readingPrepared_ = true;  // its own reading builds the tables: no preparation after it
+    if (interface_.readAhead && state_.vaultGeneration != readAheadGeneration_) {
+      readAheadGeneration_ = state_.vaultGeneration;
+      startReadingAhead(*state_.vault, interface_.readAhead);
+    }
+  } else if (interface_.prepareReading && !readingPrepared_) {
+    // The lock screen is out; a vault opened meanwhile stops this and reads its own.
+    readingPrepared_ = true;
+    startReadingAhead(Vault(), interface_.prepareReading);
   }
 }
 

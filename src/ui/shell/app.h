@@ -108,6 +108,7 @@ class App {
   bool justUpdated_ = false;
   bool drawn_ = false;
   bool readAhead_ = false;
+  bool readingPrepared_ = false;  // prepareReading started, or a vault was read: never again
   bool deferReadAhead_ = false;
   std::uint64_t readAheadGeneration_ = 0;  // the vault generation read ahead last
   const Interface& interface_;

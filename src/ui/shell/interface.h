@@ -26,6 +26,10 @@ struct Interface {
   std::string (*drawPage)(const View&) = nullptr;
   // What a newly opened vault is read ahead with.
   ReadAheadFn readAhead = nullptr;
+  // What is read ahead once per start while no vault is open (the lock screen), with an
+  // empty vault: the analyses build their own tables at their first use, and the first
+  // drawing after the unlock should not wait for them.
+  ReadAheadFn prepareReading = nullptr;
   // At start-up, before the first drawing: what the last update attempt left becomes
   // the state; true when this start is the restart into a freshly installed update.
   bool (*restoreUpdateOutcome)(App&) = nullptr;

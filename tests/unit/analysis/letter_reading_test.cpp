@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "analysis/letter_reading.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,13 @@ TEST(ExplainDocumentsTest, OnePerDomainFirstThenTheRestByLevel) {
   EXPECT_EQ(names, (std::vector<std::string>{"notification_cdaph_1.pdf", "lettre_tribunal.pdf", "attestation_cpam.pdf",
                                              "courrier_caf.pdf", "relance.pdf", "notification_cdaph_2.pdf",
                                              "notification_cdaph_3.pdf", "certificat_medical.pdf"}));
+  // The choice reads explanations without their excerpt; the chosen ones get it back.
+  for (const DocumentExplanation& e : explainDocuments(dossier, 8)) {
+    auto d = std::find_if(dossier.begin(), dossier.end(), [&](const DossierDocument& x) { return x.name == e.sourceName; });
+    ASSERT_NE(d, dossier.end());
+    EXPECT_TRUE(e.sourceExcerpt.has_value()) << e.sourceName;
+    EXPECT_EQ(toJson(e), toJson(explainDocument(*d))) << e.sourceName;
+  }
 
   EXPECT_EQ(explainDocuments(dossier).size(), 4u);  // the default count
   EXPECT_TRUE(explainDocuments(dossier, 0).empty());

@@ -118,5 +118,29 @@ TEST(ReadingAhead, DeferredItStartsOnlyWhenAsked) {
   l.action("lockVault", Json::object());
 }
 
+// While the lock screen waits, the demonstration's dossier is read once so that the
+// analyses' tables exist; once a vault has been opened, nothing is read without one.
+TEST(ReadingAhead, TheLockScreenPreparesOnceAndNeverAfterAVaultWasOpen) {
+  forgetDocumentMemos();
+  testing::TempDir dir;
+  testing::Launch l(dir.path());
+  l.app.readDocumentsAhead();
+  const std::uint64_t atStart = documentMemoReads();
+  l.app.startReadingAheadIfDue();  // as a session does once the lock screen is out
+  waitForReadingAhead();
+  const std::uint64_t prepared = documentMemoReads();
+  EXPECT_GT(prepared, atStart) << "nothing was read while the lock screen waited";
+  l.app.startReadingAheadIfDue();
+  waitForReadingAhead();
+  EXPECT_EQ(documentMemoReads(), prepared) << "prepared twice";
+
+  l.action("unlockOrCreate", Json{{"password", "correct horse"}});
+  ASSERT_TRUE(l.app.state().vault);
+  waitForReadingAhead();
+  l.action("lockVault", Json::object());
+  waitForReadingAhead();
+  EXPECT_EQ(keptDocumentValues(), 0u) << "the demonstration was read again after the lock";
+}
+
 }  // namespace
 }  // namespace ombrivel
