@@ -163,6 +163,24 @@ std::size_t utf16Length(const std::string& utf8) {
 }
 
 std::string utf16Prefix(const std::string& utf8, std::size_t units) {
+  // Valid text is cut where its units run out, without a UTF-16 copy of all of it (a
+  // letter's first few thousand units are asked of letters of tens of kilobytes). A cut
+  // through a surrogate pair keeps a half character, which only the copy can say.
+  if (isValidUtf8(utf8)) {
+    std::size_t counted = 0;
+    bool halfPair = false;
+    for (std::size_t i = 0; i < utf8.size() && !halfPair; ++i) {
+      const auto b = static_cast<unsigned char>(utf8[i]);
+      if ((b & 0xC0) == 0x80) continue;  // inside a character
+      const std::size_t width = b >= 0xF0 ? 2 : 1;
+      if (counted + width > units) {
+        if (counted == units) return utf8.substr(0, i);
+        halfPair = true;
+      }
+      counted += width;
+    }
+    if (!halfPair) return utf8;  // all of it fits
+  }
   std::u16string u = toUtf16(utf8);
   if (u.size() <= units) return toUtf8(u);
   return toUtf8(u.substr(0, units));

@@ -1,6 +1,7 @@
 #include "mobile/mobile_readers.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "core/document_memo.h"
@@ -74,16 +75,24 @@ struct DocumentSections {
 };
 
 DocumentSections sectionsOf(const DossierDocument& d) {
+  // A section counts when the document is marked for it or mentions it. Few letters hold
+  // one: the sections are looked for first, and only a letter holding one is lowered
+  // whole to test the mentions (the result is the same, the pass saved on the others).
+  std::vector<std::string> dictation = readMobileSection(d, kDictationFieldsHeading);
+  append(dictation, readMobileSection(d, kRubricsSection.heading));
+  std::vector<std::string> functional = readMobileSection(d, kFunctionalHeading);
+  std::optional<std::string> lowered;
+  auto mentions = [&](const std::vector<std::string>& parts) {
+    if (!lowered) lowered = d.ocrText ? lowerCase(*d.ocrText) : std::string();
+    return ocrMentionsAny(d, *lowered, parts);
+  };
   DocumentSections out;
-  const std::string lowered = d.ocrText ? lowerCase(*d.ocrText) : std::string();
-  if (d.hasIntent("MOBILE_VOICE_DOSSIER_FIELDS") ||
-      ocrMentionsAny(d, lowered, {kDictationFieldsHeading, kRubricsSection.heading})) {
-    out.dictationItems = readMobileSection(d, kDictationFieldsHeading);
-    append(out.dictationItems, readMobileSection(d, kRubricsSection.heading));
-  }
-  if (d.hasIntent("MOBILE_FUNCTIONAL_REALITY") ||
-      ocrMentionsAny(d, lowered, {"réalité fonctionnelle", "realite fonctionnelle", "quotidien"}))
-    out.functionalItems = readMobileSection(d, kFunctionalHeading);
+  if (!dictation.empty() && (d.hasIntent("MOBILE_VOICE_DOSSIER_FIELDS") ||
+                             mentions({kDictationFieldsHeading, kRubricsSection.heading})))
+    out.dictationItems = std::move(dictation);
+  if (!functional.empty() && (d.hasIntent("MOBILE_FUNCTIONAL_REALITY") ||
+                              mentions({"réalité fonctionnelle", "realite fonctionnelle", "quotidien"})))
+    out.functionalItems = std::move(functional);
   return out;
 }
 
@@ -100,7 +109,13 @@ std::vector<std::string> readMobileSection(const DossierDocument& document, cons
   const std::string wanted = lowerCase(jsTrim(heading));
   std::vector<std::string> lines = splitLines(*document.ocrText);
   std::size_t i = 0;
-  while (i < lines.size() && lowerLine(jsTrim(lines[i])) != wanted) ++i;
+  // Lower-casing shrinks a character's bytes at most threefold (the Kelvin sign, three
+  // bytes, becomes "k"): a longer line cannot be the heading, and is not lowered.
+  auto isHeading = [&](const std::string& line) {
+    const std::string trimmed = jsTrim(line);
+    return trimmed.size() <= 3 * wanted.size() && lowerLine(trimmed) == wanted;
+  };
+  while (i < lines.size() && !isHeading(lines[i])) ++i;
   if (i == lines.size()) return items;
   for (++i; i < lines.size() && items.size() < kMaxSectionItems; ++i) {
     std::string line = jsTrim(lines[i]);

@@ -36,8 +36,21 @@ bool isFoldBlank(char32_t c, Extra extra) {
 // Steps 4 to 6 of every fold on already lower-cased, accent-stripped text. Every
 // character the fold turns into a blank joins the surrounding white-space run, so
 // "one blank per run, then collapse white space" reduces to a single pass.
+// isFoldBlank of each ASCII character, per fold: most of a French letter is ASCII, and a
+// call per byte was most of the cost of a pass.
+const std::array<bool, 128>& asciiBlanks(Extra extra) {
+  static const auto kBlank = [] {
+    std::array<std::array<bool, 128>, 3> blank{};
+    for (Extra e : {Extra::kNone, Extra::kDashes, Extra::kPunctuation})
+      for (char32_t c = 0; c < 128; ++c) blank[static_cast<int>(e)][c] = isFoldBlank(c, e);
+    return blank;
+  }();
+  return kBlank[static_cast<int>(extra)];
+}
+
 std::string collapse(const std::string& lowered, Extra extra) {
-  return collapseRuns(lowered, [extra](char32_t c) { return isFoldBlank(c, extra); });
+  const std::array<bool, 128>& ascii = asciiBlanks(extra);
+  return collapseRuns(lowered, [extra, &ascii](char32_t c) { return c < 0x80 ? ascii[c] : isFoldBlank(c, extra); });
 }
 
 // Per-character folds of the blocks French text lives in (Latin-1, Latin Extended-A
@@ -138,13 +151,7 @@ std::size_t validSequence(const std::string& text, std::size_t i, char32_t& c) {
 // intermediate copies. Nothing for any other text, which takes the general route.
 std::optional<std::string> foldInOnePass(const std::string& text, Extra extra) {
   const FastFoldTable& table = fastFoldTable();
-  static const auto kAsciiBlank = [] {
-    std::array<std::array<bool, 128>, 3> blank{};
-    for (Extra e : {Extra::kNone, Extra::kDashes, Extra::kPunctuation})
-      for (char32_t c = 0; c < 128; ++c) blank[static_cast<int>(e)][c] = isFoldBlank(c, e);
-    return blank;
-  }();
-  const std::array<bool, 128>& asciiBlank = kAsciiBlank[static_cast<int>(extra)];
+  const std::array<bool, 128>& asciiBlank = asciiBlanks(extra);
 
   std::string out;
   out.reserve(text.size());
@@ -159,18 +166,21 @@ std::optional<std::string> foldInOnePass(const std::string& text, Extra extra) {
     pendingBlank = false;
     out += folded;
   };
+  auto emitAscii = [&](unsigned char b) {
+    if (asciiBlank[b]) {
+      pendingBlank = true;
+      return;
+    }
+    if (pendingBlank && !out.empty()) out += ' ';
+    pendingBlank = false;
+    out += static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+  };
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
-      if (asciiBlank[b]) {
-        pendingBlank = true;
-      } else {
-        if (pendingBlank && !out.empty()) out += ' ';
-        pendingBlank = false;
-        out += static_cast<char>(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-      }
+      emitAscii(b);
       ++i;
       continue;
     }
@@ -178,8 +188,14 @@ std::optional<std::string> foldInOnePass(const std::string& text, Extra extra) {
     const std::size_t len = validSequence(text, i, c);
     if (len == 0) return std::nullopt;
     if (c < FastFoldTable::kLatinEnd) {
-      // A table entry may be several characters (a letter and what its accent leaves).
       const std::string& folded = table.latin[c];
+      // Most accented letters fold to one ASCII letter (é → e).
+      if (folded.size() == 1 && static_cast<unsigned char>(folded[0]) < 0x80) {
+        emitAscii(static_cast<unsigned char>(folded[0]));
+        i += len;
+        continue;
+      }
+      // An entry may be several characters (a letter and what its accent leaves).
       std::size_t k = 0, pieceLen = 1;
       while (k < folded.size()) {
         const char32_t p = decodeAt(folded, k, pieceLen);

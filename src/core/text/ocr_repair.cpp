@@ -82,7 +82,9 @@ const PhraseGroups& rowLiterals() {
   static const PhraseGroups kGroups = [] {
     std::vector<std::vector<std::string>> groups;
     for (const TextRepairRow& row : ocrRepairRows()) groups.push_back({requiredLiteral(row.pattern)});
-    return PhraseGroups(groups);  // an empty literal is found in every text: its row always runs
+    // An empty literal is found in every text: its row always runs. The rows are caseless
+    // in ASCII, and so is the search.
+    return PhraseGroups(groups, PhraseGroups::Case::asciiCaseless);
   }();
   return kGroups;
 }
@@ -105,10 +107,7 @@ std::size_t rowsWithLiterals() {
 std::vector<bool> rowsThatMayMatch(const std::string& text) {
   if (text.find("\u212A") != std::string::npos || text.find("\u017F") != std::string::npos)
     return std::vector<bool>(ocrRepairRows().size(), true);
-  std::string lowered = text;
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return rowLiterals().find(lowered);
+  return rowLiterals().find(text);
 }
 
 const std::vector<CompiledRow>& accentRows() {

@@ -54,7 +54,8 @@ class PhraseGroups::Search {
   std::size_t count_ = 0;
 };
 
-PhraseGroups::PhraseGroups(const std::vector<std::vector<std::string>>& groups) : groups_(groups.size()) {
+PhraseGroups::PhraseGroups(const std::vector<std::vector<std::string>>& groups, Case compare)
+    : groups_(groups.size()) {
   std::size_t classes = 1;
   for (const auto& group : groups)
     for (const std::string& phrase : group)
@@ -62,6 +63,9 @@ PhraseGroups::PhraseGroups(const std::vector<std::vector<std::string>>& groups) 
         std::uint16_t& k = classOf_[static_cast<unsigned char>(c)];
         if (!k) k = static_cast<std::uint16_t>(classes++);
       }
+  // An upper-case letter reads as its lower case: the same class, the same moves.
+  if (compare == Case::asciiCaseless)
+    for (unsigned char c = 'A'; c <= 'Z'; ++c) classOf_[c] = classOf_[c - 'A' + 'a'];
   while ((std::size_t{1} << rowShift_) < classes) ++rowShift_;
   const std::size_t width = std::size_t{1} << rowShift_;
 

@@ -18,8 +18,12 @@ namespace ombrivel {
 
 class PhraseGroups {
  public:
+  // How bytes compare: exactly, or with ASCII letters caseless (the phrases then written
+  // in lower case), which spares the caller a lowered copy of the text.
+  enum class Case { exact, asciiCaseless };
+
   // groups[g] are the phrases of group g. An empty phrase occurs in every text.
-  explicit PhraseGroups(const std::vector<std::vector<std::string>>& groups);
+  explicit PhraseGroups(const std::vector<std::vector<std::string>>& groups, Case compare = Case::exact);
 
   // found[g] is true when some phrase of group g occurs in `text`.
   std::vector<bool> find(std::string_view text) const;

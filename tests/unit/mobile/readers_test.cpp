@@ -45,7 +45,8 @@ TEST(ReadMobileSectionTest, FindsTheFirstHeadingAndReadsItsItems) {
       "Alertes transmises\n"
       "- seconde occurrence\n"
       "Liste\n- 1\n- 2\n- 3\n- 4\n- 5\n- 6\n- 7\n- 8\n- 9\n"
-      "Fin\n-collé\n- après\n");
+      "Fin\n-collé\n- après\n"
+      "\u212A\u212A\n- kelvin\n");  // two Kelvin signs, six bytes, lower to "kk"
   struct Case {
     const char* heading;
     Lines items;
@@ -55,6 +56,7 @@ TEST(ReadMobileSectionTest, FindsTheFirstHeadingAndReadsItsItems) {
       {"Liste", {"1", "2", "3", "4", "5", "6", "7", "8"}},
       {"Fin", {"après"}},  // "-collé" lacks the blank: skipped before the first item
       {"Absente", {}},
+      {"kk", {"kelvin"}},  // a heading line may be three times its lowered length
   };
   for (const Case& c : cases) EXPECT_EQ(readMobileSection(d, c.heading), c.items) << c.heading;
 

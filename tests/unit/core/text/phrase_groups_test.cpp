@@ -57,5 +57,25 @@ TEST(PhraseGroupsTest, FindsAPhraseAtEveryPositionOfALongText) {
   }
 }
 
+// Caseless in ASCII only: "MDPH" finds "mdph", an accented capital stays itself.
+TEST(PhraseGroupsTest, AsciiCaselessFoldsOnlyAsciiLetters) {
+  const PhraseGroups exact({{"mdph"}, {"é"}, {"[x]"}});
+  const PhraseGroups caseless({{"mdph"}, {"é"}, {"[x]"}}, PhraseGroups::Case::asciiCaseless);
+  struct Case {
+    std::string text;
+    std::vector<bool> exact, caseless;
+  } cases[] = {
+      {"la mdph", {true, false, false}, {true, false, false}},
+      {"La MDPH", {false, false, false}, {true, false, false}},
+      {"La MdPh ÉTÉ", {false, false, false}, {true, false, false}},  // É is not é
+      {"été [X]", {false, true, false}, {false, true, true}},
+      {"{x}", {false, false, false}, {false, false, false}},  // [ ] are not letters
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(exact.find(c.text), c.exact) << c.text;
+    EXPECT_EQ(caseless.find(c.text), c.caseless) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace ombrivel

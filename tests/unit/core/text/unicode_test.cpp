@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -91,6 +92,24 @@ TEST(IsValidUtf8, AgreesWithTheDecoderOnEveryShortSequence) {
       }
     }
   }
+}
+
+// The prefix of valid text is cut without a UTF-16 copy; every cut must keep what
+// JavaScript's slice(0, n) keeps, a half surrogate pair and bad bytes included.
+TEST(Utf16Prefix, KeepsWhatSlicingTheUtf16CopyKeeps) {
+  const std::string texts[] = {
+      "",
+      "courrier",
+      "décision, délai : 2 mois",
+      "a\U0001F600b\U0001F4C4",  // two units each
+      "\U0001F600",
+      "é\xFFz",                    // a bad byte: the copy's U+FFFD
+      "ab\xE2\x82",               // a character cut short
+  };
+  for (const std::string& text : texts)
+    for (std::size_t n = 0; n <= text.size() + 2; ++n)
+      EXPECT_EQ(utf16Prefix(text, n), toUtf8(toUtf16(text).substr(0, std::min(n, toUtf16(text).size()))))
+          << hex(text) << " cut at " << n;
 }
 
 }  // namespace
