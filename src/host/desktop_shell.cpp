@@ -39,6 +39,7 @@ struct Shell {
   Session* session = nullptr;
   bool hostAvailable = true;
   bool exitAfterFirstDraw = false;
+  bool firstPageServed = false;  // the start-up's page, which carries the first drawing
   std::string printToFile;  // desktop tests only (with automation)
   std::chrono::steady_clock::time_point started;
   // Files opened with the program, waiting for the page to ask for them: the page
@@ -51,7 +52,16 @@ Shell gShell;
 
 void serveScheme(WebKitURISchemeRequest* request, gpointer) {
   const gchar* path = webkit_uri_scheme_request_get_path(request);
-  auto asset = pageAsset(path ? path : "/", "", gShell.hostAvailable);
+  const std::string wanted = path ? path : "/";
+  // The page of the start-up carries the lock screen itself (the session is idle then, so
+  // asking it here holds the window a few milliseconds only); its scripts still send their
+  // own "start", which draws the same page again and brings the effects.
+  std::optional<FirstDrawing> first;
+  if (!gShell.firstPageServed && gShell.session && (wanted == "/" || wanted == "/index.html")) {
+    gShell.firstPageServed = true;
+    first = firstDrawingOf(gShell.session->post(Json{{"type", "start"}, {"pageHost", ""}, {"pagePort", 0}}));
+  }
+  auto asset = pageAsset(wanted, "", gShell.hostAvailable, first ? &*first : nullptr);
   if (!asset) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Fichier introuvable");
     webkit_uri_scheme_request_finish_error(request, error);
@@ -454,10 +464,29 @@ void onOpen(GApplication* app, GFile** files, gint count, const gchar*, gpointer
   }
 }
 
+// Without a session bus (no address, no socket in the runtime directory) and without
+// dbus-launch to start one, GLib still tries to start one for each component that asks
+// (GTK's accessibility, the application's registration, WebKit): each time a fork of
+// this large process that can only fail. An empty address makes them give up at once;
+// WebKit's processes inherit it.
+void skipBusThatCannotStart() {
+  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return;
+  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec)) return;
+  if (gchar* launcher = g_find_program_in_path("dbus-launch")) {
+    g_free(launcher);
+    return;
+  }
+  g_setenv("DBUS_SESSION_BUS_ADDRESS", "", TRUE);
+}
+
 }  // namespace
 
 int runDesktop(const Options& options, int argc, char** argv) {
   gShell.started = std::chrono::steady_clock::now();
+  skipBusThatCannotStart();
   // The window's class (WM_CLASS "ombrivel", "Ombrivel") is drawn from this name: fixed,
   // so that the menu entry's StartupWMClass matches however the program was started.
   g_set_prgname("ombrivel");

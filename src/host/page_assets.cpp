@@ -33,7 +33,22 @@ std::optional<std::string> readEmbeddedWeb(const std::string& path) {
   return readEmbeddedFile(files, n, path);
 }
 
-std::optional<Asset> pageAsset(const std::string& rawPath, const std::string& token, bool hostAvailable) {
+std::optional<FirstDrawing> firstDrawingOf(const Json& startAnswer) {
+  if (!startAnswer.is_object() || !startAnswer.contains("html") || !startAnswer["html"].is_string())
+    return std::nullopt;
+  FirstDrawing first{startAnswer["html"].get<std::string>(), "role-home"};
+  if (startAnswer.contains("effects") && startAnswer["effects"].is_array())
+    for (const Json& effect : startAnswer["effects"]) {
+      if (jsonText(effect, "type") != "classes") continue;
+      first.bodyClasses = jsonText(effect, "role") == "pro" ? "role-pro" : "role-home";
+      if (effect.value("highContrast", false)) first.bodyClasses += " high-contrast";
+      if (effect.value("cognitive", false)) first.bodyClasses += " cognitive";
+    }
+  return first;
+}
+
+std::optional<Asset> pageAsset(const std::string& rawPath, const std::string& token, bool hostAvailable,
+                               const FirstDrawing* first) {
   std::string path = rawPath.substr(0, rawPath.find_first_of("?#"));
   if (path.empty() || path == "/") path = "/index.html";
   if (path.find("..") != std::string::npos) return std::nullopt;
@@ -44,6 +59,13 @@ std::optional<Asset> pageAsset(const std::string& rawPath, const std::string& to
     replaceAll(*body, "name=\"ombrivel-token\" content=\"\"", "name=\"ombrivel-token\" content=\"" + token + "\"");
     replaceAll(*body, "name=\"ombrivel-host\" content=\"\"",
                std::string("name=\"ombrivel-host\" content=\"") + (hostAvailable ? "1" : "0") + "\"");
+    // The drawing is the application's own markup (every text escaped as it was drawn);
+    // the classes are fixed words.
+    if (first) {
+      replaceAll(*body, "<body class=\"role-home\">", "<body class=\"" + first->bodyClasses + "\">");
+      replaceAll(*body, "<div id=\"app\" aria-live=\"off\"><p class=\"loading\">Chargement d'Ombrivel…</p></div>",
+                 "<div id=\"app\" aria-live=\"off\" data-drawn=\"\">" + first->html + "</div>");
+    }
   }
   return Asset{contentTypeFor(path), std::move(*body)};
 }

@@ -510,8 +510,13 @@
   // Where the page is served from, for the pairing record (nothing under the desktop's
   // own ombrivel:// scheme, which no phone can reach).
   const web = location.protocol === 'http:' || location.protocol === 'https:';
+  // Lets the desktop shell know the first drawing is on screen (start-up timing, and the
+  // files given on the command line wait for it): a page served with the drawing in it
+  // says so at once, any other once its start is answered.
+  const drawn = () => { if (desktop) desktop.postMessage(JSON.stringify({ type: 'drawn' })).catch(() => {}); };
+  const servedDrawn = root.hasAttribute('data-drawn');
+  if (servedDrawn) drawn();
   post({ type: 'start', pageHost: web ? location.hostname : '', pagePort: web ? Number(location.port) || 0 : 0 }).then(() => {
-    // Lets the desktop shell know the first drawing is on screen (start-up timing).
-    if (desktop) desktop.postMessage(JSON.stringify({ type: 'drawn' })).catch(() => {});
+    if (!servedDrawn) drawn();
   });
 })();
