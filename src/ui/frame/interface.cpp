@@ -6,7 +6,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -59,8 +61,15 @@ void readDossierAhead(const Vault& vault, const std::atomic<bool>& stop) {
 }
 
 void prepareDossierReading(const Vault&, const std::atomic<bool>& stop) {
+  // Not before the window has settled, and not at all when a vault opens first: opening
+  // one stops this, waiting for the step under way, and a vault opened within two
+  // seconds (a restore, a test) should not wait for tables its own reading builds.
+  for (int waited = 0; waited < 40; ++waited) {
+    if (stop) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   // Linux gives each thread its own nice value, and the threads it starts inherit it:
-  // the window being drawn at the same moment keeps the processor.
+  // what the person does meanwhile keeps the processor.
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
   readDossierAhead(demoScenarioVault(demoScenarios().front().id), stop);
 }

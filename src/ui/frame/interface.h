@@ -36,10 +36,10 @@ void registerOpenedFileActions(ActionTable& table);
 // Reads a newly opened vault ahead: every analysis that keeps per-document values, in
 // the order the first screens need them.
 void readDossierAhead(const Vault& vault, const std::atomic<bool>& stop);
-// While the lock screen waits for the password: reads the demonstration's fictitious
-// dossier the same way, on a thread at the lowest priority, so that the analyses' tables
-// (keyword automata, the guidance packs' index) exist when the real vault opens. The
-// vault given is not read.
+// While the lock screen waits for the password: two seconds after it is drawn, reads the
+// demonstration's fictitious dossier the same way, at the lowest priority, so that the
+// analyses' tables (keyword automata, the guidance packs' index) exist when the real
+// vault opens. Returns at once when stopped. The vault given is not read.
 void prepareDossierReading(const Vault& ignored, const std::atomic<bool>& stop);
 
 }  // namespace ombrivel
