@@ -431,8 +431,6 @@ void onActivate(GtkApplication*, gpointer data) {
       *desktop.store, desktop.options.noHost ? HostInvoker() : HostInvoker(invokeHostCommandJson),
       autoLockOptions(desktop.options));
   gShell.session = desktop.session.get();
-  desktop.lockSignals =
-      LockSignals::start([session = desktop.session.get()](const std::string& reason) { session->requestLock(reason); });
   gShell.hostAvailable = !desktop.options.noHost;
   // The signed update service belongs to the window, which can restart itself.
   enableUpdateService(!desktop.options.noHost);
@@ -446,6 +444,11 @@ void onActivate(GtkApplication*, gpointer data) {
   gShell.exitAfterFirstDraw = desktop.options.exitAfterFirstDraw;
   gShell.printToFile = desktop.options.automation ? desktop.options.printToFile : "";
   createWindow(desktop.options);
+  // Only once the window's web context exists: its set-up registers GIO's socket types
+  // from inside a class initialiser, and the bus connection of the listening thread
+  // registering the same types at that moment left both threads waiting on each other.
+  desktop.lockSignals =
+      LockSignals::start([session = desktop.session.get()](const std::string& reason) { session->requestLock(reason); });
 }
 
 // A file opened with the program: on its own command line, or passed on by a later
