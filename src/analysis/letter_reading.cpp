@@ -308,16 +308,6 @@ std::vector<std::size_t> pickDiverse(const std::vector<const DocumentExplanation
 
 }  // namespace
 
-std::vector<DocumentExplanation> pickDiverseExplanations(const std::vector<DocumentExplanation>& sorted,
-                                                         int count) {
-  std::vector<const DocumentExplanation*> all;
-  all.reserve(sorted.size());
-  for (const DocumentExplanation& e : sorted) all.push_back(&e);
-  std::vector<DocumentExplanation> picked;
-  for (std::size_t i : pickDiverse(all, count)) picked.push_back(sorted[i]);
-  return picked;
-}
-
 std::vector<DocumentExplanation> explainDocuments(const std::vector<DossierDocument>& documents, int count) {
   std::vector<DocumentExplanation> unread;
   unread.reserve(documents.size());

@@ -10,7 +10,6 @@
 // Every test is a plain substring test on foldText (no word boundaries). Pure: the
 // result is never stored with the dossier (the dossier screen only remembers it
 // between drawings, under the document's content: explanation_memo.h).
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,12 +78,8 @@ std::string explanationDomain(const DocumentExplanation& explanation);
 // its confidence. An empty excerpt adds nothing.
 void attachReading(DocumentExplanation& explanation, const DossierDocument& document);
 
-// From explanations already sorted by level: one per domain in the fixed domain
-// order, then the rest in their order, up to `count`.
-std::vector<DocumentExplanation> pickDiverseExplanations(const std::vector<DocumentExplanation>& sorted,
-                                                         int count);
-
-// At most `count` explanations: urgent first, diverse domains first.
+// At most `count` explanations: urgent first, then one per domain in the fixed domain
+// order, then the rest in their order.
 std::vector<DocumentExplanation> explainDocuments(const std::vector<DossierDocument>& documents,
                                                   int count = 4);
 // The same from each document's explanation without its reading (explainWithoutReading

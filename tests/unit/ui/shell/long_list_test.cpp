@@ -10,6 +10,7 @@
 
 #include "analysis/assessment.h"
 #include "support/app_fixture.h"
+#include "support/screens_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/frame/interface.h"
 #include "ui/shell/long_list.h"
@@ -19,12 +20,7 @@ namespace ombrivel {
 namespace {
 
 using testing::Launch;
-
-std::size_t count(const std::string& html, const std::string& text) {
-  std::size_t n = 0;
-  for (auto at = html.find(text); at != std::string::npos; at = html.find(text, at + 1)) ++n;
-  return n;
-}
+using screens_testing::count;
 
 // 120 medical letters, each with a note to check: the alerts, the deep
 // reading and the certificate's medical pieces all run past two batches.
